@@ -1,0 +1,34 @@
+// The main window: drive list, start button, the idle and completion views, the menus and the backup run.
+#pragma once
+#include "core/variant.h"
+#include "forms/form.h"
+#include "platform/system.h"
+#include <string>
+
+namespace vk::app {
+
+class Hauptform : public forms::Form {
+  public:
+    Hauptform(forms::Program& program, const platform::System& system);
+
+    void Set_Language() override;
+    // One shell file operation owned by this window; true only when the shell succeeded and aborted nothing.
+    bool FileOperation(const Variant& Mode, const std::string& Source, const std::string& Dest, const Variant& Abfrage,
+                       const Variant& Sichtbar);
+
+  protected:
+    void build() override;
+    void on_load() override;
+    void on_close_request() override;
+
+  private:
+    void build_menus();
+    void Start_Backup();
+    void Restore_Drive();
+    std::string read_initials();
+
+    platform::System system_;
+    bool last_run_failed_ = false;  // which completion message the window shows
+};
+
+} // namespace vk::app

@@ -1,0 +1,21 @@
+// Registration of the product's windows.
+#include "app/program_forms.h"
+#include "app/hauptform.h"
+#include "infowindows/frm_disclaimer.h"
+#include "infowindows/frm_info.h"
+#include "initials/frm_initialen.h"
+#include "language/frm_languages.h"
+
+namespace vk::app {
+
+void register_forms(forms::Program& program, const platform::System& system) {
+    program.add<Hauptform>(system);
+    program.add<language::FrmLanguages>(system);
+    program.add<initials::FrmInitialen>(system);
+    program.add<infowindows::FrmDisclaimer>();
+    program.add<infowindows::FrmInfo>(system);
+}
+
+void start(forms::Program& program) { program.form("Hauptform").show(); }
+
+} // namespace vk::app

@@ -1,0 +1,78 @@
+// Backup folder names and the first free one.
+#include "core/backup_naming.h"
+#include "core/error.h"
+#include <cstdio>
+
+namespace vk::naming {
+
+std::string date_stamp(int year, int month, int day) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    return text;
+}
+
+std::string path_safe(std::string_view initials) {
+    std::string out;
+    for (char ch : initials) {
+        const auto u = static_cast<unsigned char>(ch);
+        const bool bad = u < 0x20 || u == 0x7F || std::string_view("\\/:*?\"<>|").find(ch) != std::string_view::npos;
+        out += bad ? '_' : ch;
+    }
+    return out;
+}
+
+std::string base_name(std::string_view drive, std::string_view stamp) {
+    return std::string(drive) + "\\+Vemokeep\\+Vemokeep_" + std::string(stamp);
+}
+
+std::string initials_name(std::string_view base, std::string_view initials) {
+    return std::string(base) + "_" + std::string(initials);
+}
+
+std::string numbered_name(std::string_view base, std::string_view initials, unsigned long number) {
+    std::string name(base);
+    if (!initials.empty())
+        name += "_" + std::string(initials);
+    return name + "_" + std::to_string(number);
+}
+
+namespace {
+
+struct Answer {
+    bool exists;
+    bool failed;
+};
+
+Answer ask(const Probe& probe, const std::string& path) {
+    try {
+        return {probe(path), false};
+    } catch (const Error&) {
+        return {true, true};
+    }
+}
+
+} // namespace
+
+std::optional<std::string> choose_destination(std::string_view drive, std::string_view stamp,
+                                              std::string_view initials, const Probe& probe) {
+    const std::string base = base_name(drive, stamp);
+    const std::string with_initials = initials_name(base, initials);
+    // Both probes, always, in this order.
+    const bool base_exists = ask(probe, base).exists;
+    const bool initials_exists = ask(probe, with_initials).exists;
+    if (!base_exists && !initials_exists)
+        return initials.empty() ? base : with_initials;
+
+    unsigned failures_in_a_row = 0;
+    for (unsigned long number = 1;; ++number) {
+        const std::string name = numbered_name(base, initials, number);
+        const Answer answer = ask(probe, name);
+        if (!answer.exists)
+            return name;
+        failures_in_a_row = answer.failed ? failures_in_a_row + 1 : 0;
+        if (failures_in_a_row >= kMaxFailedProbes)
+            return std::nullopt;
+    }
+}
+
+} // namespace vk::naming

@@ -1,0 +1,38 @@
+// Initials file codec.
+#include "core/initials_codec.h"
+#include <vector>
+
+namespace vk::initials_codec {
+
+namespace {
+
+// Byte offsets of each character's start, plus the end.
+std::vector<std::size_t> char_starts(std::string_view text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            starts.push_back(i);
+    starts.push_back(text.size());
+    return starts;
+}
+
+} // namespace
+
+std::optional<std::string> read(std::string_view content) {
+    const auto starts = char_starts(content);
+    const std::size_t n = starts.size() - 1;
+    if (n < 4)
+        return std::nullopt;
+    return std::string(content.substr(starts[1], starts[n - 3] - starts[1]));
+}
+
+std::string format(std::string_view initials) { return "\"" + std::string(initials) + "\"\r\n"; }
+
+std::string cut(std::string_view text, int count) {
+    const auto starts = char_starts(text);
+    if (static_cast<int>(starts.size()) - 1 <= count)
+        return std::string(text);
+    return std::string(text.substr(0, starts[static_cast<std::size_t>(count)]));
+}
+
+} // namespace vk::initials_codec

@@ -1,0 +1,14 @@
+// Product settings: the maker's texts and web address, kept in this one place.
+#pragma once
+
+namespace vk::product {
+
+inline constexpr const char* kName = "+Vemokeep";
+inline constexpr const char* kFullVersion = "+Vemokeep v1.0.1.9";
+inline constexpr const char* kWebAddress = "https://vemokeep.example/";
+// The main window's one-line notice and the about window's notice and contact lines.
+inline constexpr const char* kNotice = "Freeware by +Vemo";
+inline constexpr const char* kAboutNotice = "|| Freeware, no warranty";
+inline constexpr const char* kContact = "|| Contact: help@vemokeep.example";
+
+} // namespace vk::product

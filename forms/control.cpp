@@ -1,0 +1,218 @@
+// Control properties and their effects: option groups, list positions, drive selection, change events.
+#include "forms/control.h"
+#include "core/error.h"
+#include "forms/form.h"
+#include "forms/observer.h"
+#include "forms/program.h"
+#include <cctype>
+#include <cmath>
+
+namespace vk::forms {
+
+Control::Control(Form& form, ControlSpec spec) : form_(form), spec_(std::move(spec)) {}
+
+void Control::changed(Prop prop) {
+    if ((prop == Prop::Text || prop == Prop::Font) && spec_.auto_size && spec_.kind == Kind::Label)
+        fit_to_text();
+    form_.notify(*this, prop);
+}
+
+void Control::fit_to_text() {
+    const TextSize size = form_.program().observer().measure(font(), spec_.text);
+    if (size.width == spec_.width && size.height == spec_.height)
+        return;
+    spec_.width = size.width;
+    spec_.height = size.height;
+    form_.notify(*this, Prop::Geometry);
+}
+
+void Control::move(double left, double top, double width, double height) {
+    spec_.left = left;
+    spec_.top = top;
+    spec_.width = width;
+    spec_.height = height;
+    changed(Prop::Geometry);
+}
+
+void Control::set_visible(bool visible) {
+    if (spec_.visible == visible)
+        return;
+    spec_.visible = visible;
+    changed(Prop::Visible);
+}
+
+void Control::set_enabled(bool enabled) {
+    if (spec_.enabled == enabled)
+        return;
+    spec_.enabled = enabled;
+    changed(Prop::Enabled);
+}
+
+void Control::set_text(std::string text) {
+    if (spec_.text == text)
+        return;
+    spec_.text = std::move(text);
+    changed(Prop::Text);
+    if (spec_.kind == Kind::TextBox && on_change)
+        on_change();
+}
+
+void Control::type_text(std::string text) {
+    if (spec_.max_length > 0) {
+        // Cut by characters, not bytes: the text is UTF-8.
+        std::size_t pos = 0;
+        int chars = 0;
+        while (pos < text.size() && chars < spec_.max_length) {
+            ++pos;
+            while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80)
+                ++pos;
+            ++chars;
+        }
+        text.resize(pos);
+    }
+    set_text(std::move(text));
+}
+
+void Control::set_value(double value) {
+    if (std::isnan(value))
+        throw Error("invalid property value");
+    if (spec_.kind == Kind::OptionButton) {
+        const bool select = value != 0;
+        if (!select) {
+            if (value_ != 0) {
+                value_ = 0;
+                changed(Prop::Value);
+            }
+            return;
+        }
+        if (value_ != 0)
+            return;
+        for (const auto& other : form_.controls())
+            if (other.get() != this && other->kind() == Kind::OptionButton && other->container_ == container_ &&
+                other->value_ != 0) {
+                other->value_ = 0;
+                other->changed(Prop::Value);
+            }
+        value_ = -1;
+        changed(Prop::Value);
+        if (on_click)
+            on_click();
+        return;
+    }
+    if (spec_.kind == Kind::CheckBox) {
+        if (value != 0 && value != 1 && value != 2)
+            throw Error("invalid property value");
+        const int v = static_cast<int>(value);
+        if (v == value_)
+            return;
+        value_ = v;
+        changed(Prop::Value);
+        if (on_click)
+            on_click();
+        return;
+    }
+    throw Error("control has no value");
+}
+
+void Control::set_items(std::vector<std::string> items, int selected) {
+    items_ = std::move(items);
+    list_index_ = selected < static_cast<int>(items_.size()) ? selected : -1;
+    changed(Prop::List);
+}
+
+void Control::set_drive_entries(const std::vector<std::pair<char, std::string>>& drives, int selected) {
+    std::vector<std::string> items;
+    drive_letters_.clear();
+    for (const auto& [letter, label] : drives) {
+        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+        drive_letters_.push_back(lower);
+        std::string item{lower, ':'};
+        if (!label.empty())
+            item += " [" + label + "]";
+        items.push_back(std::move(item));
+    }
+    set_items(std::move(items), selected);
+}
+
+void Control::set_list_index(int index) {
+    if (items_.empty() || index < -1 || index >= list_count())
+        throw Error("invalid property value");
+    if (index == list_index_)
+        return;
+    list_index_ = index;
+    changed(Prop::ListIndex);
+    if (on_change)
+        on_change();
+}
+
+std::string Control::drive() const {
+    if (list_index_ < 0 || list_index_ >= static_cast<int>(drive_letters_.size()))
+        return {};
+    return std::string{drive_letters_[static_cast<std::size_t>(list_index_)], ':'};
+}
+
+void Control::set_drive(std::string_view drive) {
+    if (drive.empty())
+        throw Error("device unavailable");
+    const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(drive.front())));
+    for (std::size_t i = 0; i < drive_letters_.size(); ++i)
+        if (drive_letters_[i] == wanted) {
+            set_list_index(static_cast<int>(i));
+            return;
+        }
+    throw Error("device unavailable");
+}
+
+Font Control::font() const { return spec_.font ? *spec_.font : form_.spec().font; }
+
+void Control::set_font(Font font) {
+    spec_.font = std::move(font);
+    changed(Prop::Font);
+}
+
+void Control::set_fore_color(Color color) {
+    if (spec_.fore_color == color)
+        return;
+    spec_.fore_color = color;
+    changed(Prop::Colors);
+}
+
+void Control::set_tool_tip(std::string tip) {
+    if (spec_.tool_tip == tip)
+        return;
+    spec_.tool_tip = std::move(tip);
+    changed(Prop::ToolTip);
+}
+
+void Control::set_mouse_pointer(int pointer) {
+    if (mouse_pointer_ == pointer)
+        return;
+    mouse_pointer_ = pointer;
+    changed(Prop::MousePointer);
+}
+
+void Control::click() {
+    if (!spec_.enabled)
+        return;
+    switch (spec_.kind) {
+    case Kind::OptionButton:
+        if (value_ == 0)
+            set_value(-1);  // runs on_click
+        else if (on_click)
+            on_click();
+        return;
+    case Kind::CheckBox:
+        set_value(value_ == 1 ? 0 : 1);
+        return;
+    default:
+        if (on_click)
+            on_click();
+    }
+}
+
+void Control::mouse_move(double x, double y) {
+    if (on_mouse_move)
+        on_mouse_move(x, y);
+}
+
+} // namespace vk::forms

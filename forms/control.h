@@ -1,0 +1,180 @@
+// One control of a form: name, array index, kind, place in twips, and the properties of its kind.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vk::forms {
+
+class Form;
+
+enum class Kind {
+    Label,
+    CommandButton,
+    TextBox,
+    OptionButton,
+    CheckBox,
+    Frame,
+    Image,
+    PictureBox,
+    DriveList,
+    ListBox,
+    ComboBox,
+    MenuItem,
+};
+
+struct Font {
+    std::string name = "Arial";
+    double size = 9.75;  // points
+    bool bold = false;
+    bool underline = false;
+    bool italic = false;
+    bool operator==(const Font&) const = default;
+};
+
+// 0x00BBGGRR, or 0x800000nn for system colour nn.
+using Color = std::uint32_t;
+constexpr Color system_color(int index) { return 0x80000000u | static_cast<Color>(index); }
+constexpr Color kButtonFace = system_color(15);
+constexpr Color kButtonText = system_color(18);
+constexpr Color kWindow = system_color(5);
+constexpr Color kWindowText = system_color(8);
+
+enum class Prop {
+    Geometry,
+    Visible,
+    Enabled,
+    Text,
+    Value,
+    List,
+    ListIndex,
+    Font,
+    Colors,
+    ToolTip,
+    MousePointer,
+    Picture,
+};
+
+constexpr int kPointerDefault = 0;
+constexpr int kPointerCustom = 99;
+
+// The design of a control, as a form builds it; everything here may change later through the setters.
+struct ControlSpec {
+    std::string name{};
+    Kind kind = Kind::Label;
+    std::optional<int> index{};
+    std::string container{};  // name of the containing control (frame, picture box, parent menu); empty: the form
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    std::string text{};       // caption, or the text of a text box; "-" makes a menu separator
+    bool visible = true;
+    bool enabled = true;
+    std::optional<Font> font{};  // unset: the form's
+    std::optional<Color> fore_color{};
+    std::optional<Color> back_color{};
+    bool transparent = false;  // label background
+    bool border = false;       // frame border and caption, picture box sunken border
+    bool auto_size = false;    // label that sizes itself to its text
+    bool word_wrap = false;
+    int max_length = 0;        // text box, 0 = no limit
+    std::string picture{};       // resource name of an image
+    std::string shortcut{};      // menu item accelerator, "Ctrl+S"
+    std::string tool_tip{};
+    int tab_index = -1;        // focus order; -1: takes no focus
+};
+
+class Control {
+  public:
+    Control(Form& form, ControlSpec spec);
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    Form& form() const { return form_; }
+    const std::string& name() const { return spec_.name; }
+    std::optional<int> index() const { return spec_.index; }
+    Kind kind() const { return spec_.kind; }
+    Control* container() const { return container_; }
+    const ControlSpec& spec() const { return spec_; }
+
+    double left() const { return spec_.left; }
+    double top() const { return spec_.top; }
+    double width() const { return spec_.width; }
+    double height() const { return spec_.height; }
+    void move(double left, double top, double width, double height);
+
+    bool visible() const { return spec_.visible; }
+    void set_visible(bool visible);
+    bool enabled() const { return spec_.enabled; }
+    void set_enabled(bool enabled);
+
+    // Caption, or the text of a text box. A text box's change runs on_change.
+    const std::string& text() const { return spec_.text; }
+    void set_text(std::string text);
+    int max_length() const { return spec_.max_length; }
+
+    // Option button: -1 selected, 0 not; any non-zero selects, and becoming selected clears the other
+    // option buttons of the same container and runs on_click. Check box: 0, 1 or 2, else vk::Error.
+    int value() const { return value_; }
+    void set_value(double value);
+
+    // List kinds. Setting a position outside -1 .. count-1, or any position in an empty list, is vk::Error.
+    const std::vector<std::string>& items() const { return items_; }
+    void set_items(std::vector<std::string> items, int selected);
+    int list_index() const { return list_index_; }
+    int list_count() const { return static_cast<int>(items_.size()); }
+    void set_list_index(int index);
+
+    // Drive list: the selected drive as a letter and a colon ("e:"); set from any text that starts with
+    // a drive letter ("C:\"); a letter not in the list is vk::Error.
+    std::string drive() const;
+    void set_drive(std::string_view drive);
+    // Fills a drive list: (lower-case letter, volume label) in the system's order; selects `selected`.
+    void set_drive_entries(const std::vector<std::pair<char, std::string>>& drives, int selected);
+
+    Font font() const;  // the effective font
+    void set_font(Font font);
+    std::optional<Color> fore_color() const { return spec_.fore_color; }
+    std::optional<Color> back_color() const { return spec_.back_color; }
+    void set_fore_color(Color color);
+
+    const std::string& tool_tip() const { return spec_.tool_tip; }
+    void set_tool_tip(std::string tip);
+    int mouse_pointer() const { return mouse_pointer_; }
+    void set_mouse_pointer(int pointer);
+
+    bool is_separator() const { return spec_.kind == Kind::MenuItem && spec_.text == "-"; }
+
+    // Input from the user, as a front end or a test feeds it.
+    void click();                        // press a button or menu item, select an option, toggle a check box
+    void type_text(std::string text);    // the text box's whole new text, cut to its max length
+    void mouse_move(double x, double y); // twips from the control's top-left corner
+
+    std::function<void()> on_click;
+    std::function<void()> on_change;
+    std::function<void(double x, double y)> on_mouse_move;
+
+    // The front end's window for this control; 0 headless.
+    std::uintptr_t native = 0;
+
+  private:
+    void changed(Prop prop);
+    void fit_to_text();
+    friend class Form;
+
+    Form& form_;
+    ControlSpec spec_;
+    Control* container_ = nullptr;
+    int value_ = 0;
+    std::vector<std::string> items_;
+    std::vector<char> drive_letters_;
+    int list_index_ = -1;
+    int mouse_pointer_ = kPointerDefault;
+};
+
+} // namespace vk::forms

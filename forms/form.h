@@ -1,0 +1,100 @@
+// A form: fixed name, controls in layout order, and the lifecycle not loaded -> loaded -> shown -> unloaded.
+#pragma once
+#include "forms/control.h"
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vk::forms {
+
+class Program;
+
+enum class Border {
+    FixedSingle,  // not resizable, no maximise box
+    Sizable,      // resizable, minimise and maximise boxes
+    FixedTool,    // narrow title bar with a close box only, not in the taskbar
+};
+
+struct FormSpec {
+    std::string caption;
+    double width = 0, height = 0;  // client area, twips
+    Border border = Border::FixedSingle;
+    Font font;
+    Color back_color = kButtonFace;
+    std::string icon;  // resource name; empty: none
+    bool in_taskbar = true;
+};
+
+class Form {
+  public:
+    Form(Program& program, std::string name);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    Program& program() const { return program_; }
+    const std::string& name() const { return name_; }
+    const FormSpec& spec() const { return spec_; }
+
+    bool loaded() const { return loaded_; }
+    bool visible() const { return visible_; }
+    // Loads the form hidden when it is not loaded; a form counts as loaded while its load runs.
+    void load();
+    void show();  // loads first when needed
+    void hide();
+    // Discards the controls; the next load builds them anew from the design. Module state stays.
+    void unload();
+    // The user or the system asks the form to close: runs on_close_request.
+    void request_close();
+
+    const std::string& caption() const { return spec_.caption; }
+    void set_caption(std::string caption);
+    // Outer position, twips.
+    double left() const { return left_; }
+    double top() const { return top_; }
+    void set_position(double left, double top);
+    // Centres the form on the screen by its outer size.
+    void centre();
+
+    // Controls in layout order: each container followed by what it holds, menu items last. Loads the form.
+    const std::vector<std::unique_ptr<Control>>& controls();
+    // The control of that name (and array index); vk::Error when there is none. Loads the form.
+    Control& control(std::string_view name, std::optional<int> index = std::nullopt);
+    // How many controls carry that name: 1 for a single control, the member count for an array, 0 for none.
+    int count(std::string_view name);
+
+    // Applies the current language to the form's texts; forms without texts of their own do nothing.
+    virtual void Set_Language() {}
+
+    // The pointer moved over the form's own surface, outside every control (twips).
+    void mouse_move(double x, double y);
+
+    std::uintptr_t native = 0;  // the front end's window handle; 0 headless
+
+  protected:
+    // Builds the design: spec() and the controls in layout order.
+    virtual void build() = 0;
+    virtual void on_load() {}
+    // Default: the form is unloaded.
+    virtual void on_close_request() { unload(); }
+    virtual void on_mouse_move(double, double) {}
+
+    FormSpec& design() { return spec_; }
+    Control& add(ControlSpec spec);
+
+  private:
+    friend class Control;
+    void notify(Control& control, Prop prop);
+
+    Program& program_;
+    std::string name_;
+    FormSpec spec_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    bool loaded_ = false;
+    bool visible_ = false;
+    double left_ = 0, top_ = 0;
+};
+
+} // namespace vk::forms

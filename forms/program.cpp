@@ -1,0 +1,39 @@
+// The program's forms by name, and its end.
+#include "forms/program.h"
+#include "core/error.h"
+
+namespace vk::forms {
+
+Program::Program(Observer& observer, std::function<TextSize()> screen)
+    : observer_(observer), screen_(std::move(screen)) {}
+
+Form* Program::find(std::string_view name) const {
+    for (const auto& f : forms_)
+        if (f->name() == name)
+            return f.get();
+    return nullptr;
+}
+
+Form& Program::form(std::string_view name) {
+    Form* f = find(name);
+    if (!f)
+        throw Error("no form " + std::string(name));
+    f->load();
+    return *f;
+}
+
+void Program::retire(std::vector<std::unique_ptr<Control>> controls) {
+    for (auto& c : controls)
+        retired_.push_back(std::move(c));
+}
+
+void Program::end() {
+    if (ended_)
+        return;
+    ended_ = true;
+    for (const auto& f : forms_)
+        f->unload();
+    observer_.end_program();
+}
+
+} // namespace vk::forms

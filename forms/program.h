@@ -1,0 +1,52 @@
+// The running program: its forms by name, its front end and its end.
+#pragma once
+#include "forms/form.h"
+#include "forms/observer.h"
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace vk::forms {
+
+class Program {
+  public:
+    // `screen` gives the screen size in twips for centring.
+    Program(Observer& observer, std::function<TextSize()> screen);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Registers the one instance of a form; it stays unloaded until first used.
+    template <class F, class... Args> F& add(Args&&... args) {
+        auto form = std::make_unique<F>(*this, std::forward<Args>(args)...);
+        F& ref = *form;
+        forms_.push_back(std::move(form));
+        return ref;
+    }
+
+    // The form of that name, loaded (hidden) when it was not; vk::Error for an unknown name.
+    Form& form(std::string_view name);
+    // The form of that name without loading it; null for an unknown name.
+    Form* find(std::string_view name) const;
+    template <class F> F& get(std::string_view name) { return dynamic_cast<F&>(form(name)); }
+
+    Observer& observer() const { return observer_; }
+    TextSize screen_size() const { return screen_(); }
+
+    // Ends the program at once; loaded forms are discarded without their own close handling.
+    void end();
+    bool ended() const { return ended_; }
+
+    // Controls of unloaded forms are kept until here, so a handler may unload its own form safely.
+    void retire(std::vector<std::unique_ptr<Control>> controls);
+    void collect() { retired_.clear(); }
+
+  private:
+    Observer& observer_;
+    std::function<TextSize()> screen_;
+    std::vector<std::unique_ptr<Form>> forms_;
+    bool ended_ = false;
+    std::vector<std::unique_ptr<Control>> retired_;
+};
+
+} // namespace vk::forms

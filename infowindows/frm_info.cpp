@@ -1,0 +1,79 @@
+// About window.
+#include "infowindows/frm_info.h"
+#include "core/product.h"
+#include "forms/program.h"
+
+namespace vk::infowindows {
+
+using forms::Font;
+using forms::Kind;
+
+namespace {
+
+constexpr forms::Color kLinkBlue = 0x00FF0000;
+constexpr int kShowNormal = 1;
+
+} // namespace
+
+FrmInfo::FrmInfo(forms::Program& program, const platform::System& system)
+    : Form(program, "frmInfo"), system_(system) {}
+
+void FrmInfo::build() {
+    auto& d = design();
+    d.caption = product::kName;
+    d.width = 4380;
+    d.height = 1695;
+    d.border = forms::Border::Sizable;
+    d.font = {"Arial", 8.25};
+    d.back_color = forms::kButtonFace;
+    d.icon = "APPICON";
+
+    const auto label = [this](const char* name, double top, const char* text, std::optional<Font> font) {
+        return &add({.name = name, .kind = Kind::Label, .left = 120, .top = top, .text = text, .font = font,
+                     .fore_color = forms::kButtonText, .back_color = forms::kButtonFace, .auto_size = true});
+    };
+    label("Info", 120, product::kFullVersion, Font{"Arial", 9.75, true});
+    label("Label4", 480, "Info:", Font{"Arial", 8.25, false, true});
+    label("Label6", 840, product::kAboutNotice, std::nullopt);
+    auto* link = label("lblHyperlink", 1080, product::kWebAddress, std::nullopt);
+    label("Label5", 1320, product::kContact, std::nullopt);
+    add({.name = "Picture1", .kind = Kind::PictureBox, .left = 2880, .top = 120, .width = 1335, .height = 1455,
+         .fore_color = forms::kWindowText, .back_color = forms::kWindow, .border = true});
+    add({.name = "Image1", .kind = Kind::Image, .container = "Picture1", .left = 120, .top = 120, .width = 1140,
+         .height = 1200, .picture = "LOGO"});
+
+    link->on_mouse_move = [this](double, double y) { link_moved(y); };
+    link->on_click = [this] { link_clicked(); };
+}
+
+void FrmInfo::link_moved(double y) {
+    auto& link = control("lblHyperlink");
+    const float height = static_cast<float>(link.height());
+    const float a = (height - static_cast<float>(program().observer().measure(link.font(), link.text()).height)) / 2;
+    if (a < y && y < height - a) {
+        Link_Armed = true;
+        link.set_mouse_pointer(forms::kPointerCustom);
+        Font underlined = link.font();
+        underlined.underline = true;
+        link.set_font(underlined);
+        link.set_fore_color(kLinkBlue);
+    } else {
+        Link_Armed = false;
+        link.set_mouse_pointer(forms::kPointerDefault);
+    }
+}
+
+void FrmInfo::on_mouse_move(double, double) {
+    auto& link = control("lblHyperlink");
+    Font plain = link.font();
+    plain.underline = false;
+    link.set_font(plain);
+    link.set_fore_color(forms::kButtonText);
+}
+
+void FrmInfo::link_clicked() {
+    if (Link_Armed)
+        system_.shell->open(native, control("lblHyperlink").text(), kShowNormal);
+}
+
+} // namespace vk::infowindows

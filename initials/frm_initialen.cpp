@@ -1,0 +1,114 @@
+// Initials window.
+#include "initials/frm_initialen.h"
+#include "core/error.h"
+#include "core/initials_codec.h"
+#include "forms/program.h"
+#include "language/language.h"
+
+namespace vk::initials {
+
+using forms::ControlSpec;
+using forms::Font;
+using forms::Kind;
+
+namespace {
+
+struct Texts {
+    const char* caption;
+    const char* label1;
+    const char* save;
+    const char* close;
+};
+constexpr Texts kGerman{"+Initialen", "Initialen (max. 4 Zeichen):", "&\xC3\x9C" "bernehmen", "&Schlie\xC3\x9F" "en"};
+constexpr Texts kEnglish{"+Initials", "Initials (max. 4 Letters):", "Sa&ve", "&Close"};
+
+const Font kControlFont{"Arial", 9.75};
+
+} // namespace
+
+FrmInitialen::FrmInitialen(forms::Program& program, const platform::System& system)
+    : Form(program, "frmInitialen"), system_(system) {}
+
+void FrmInitialen::build() {
+    auto& d = design();
+    d.caption = kGerman.caption;
+    d.width = 3015;
+    d.height = 1335;
+    d.border = forms::Border::FixedTool;
+    d.font = {"Arial", 8.25};
+    d.in_taskbar = false;
+
+    add({.name = "Label1", .kind = Kind::Label, .left = 480, .top = 60, .width = 2235, .height = 240,
+         .text = kGerman.label1, .font = kControlFont, .transparent = true, .auto_size = true});
+    auto& text = add({.name = "Text1", .kind = Kind::TextBox, .left = 1140, .top = 360, .width = 735, .height = 375,
+                      .font = kControlFont, .max_length = initials_codec::kMaxInitials, .tab_index = 0});
+    auto& save_button = add({.name = "cmdSave", .kind = Kind::CommandButton, .left = 120, .top = 840, .width = 1335,
+                             .height = 375, .text = kGerman.save, .enabled = false, .font = kControlFont,
+                             .tab_index = 1});
+    auto& close_button = add({.name = "Command1", .kind = Kind::CommandButton, .left = 1560, .top = 840,
+                              .width = 1335, .height = 375, .text = kGerman.close, .font = kControlFont,
+                              .tab_index = 3});
+
+    text.on_change = [&save_button] { save_button.set_enabled(true); };
+    save_button.on_click = [this] { save(); };
+    close_button.on_click = [this] { unload(); };
+}
+
+void FrmInitialen::on_load() {
+    centre();
+    Set_Language();
+    Initials_File = kInitialsFile;
+    read_file();
+}
+
+void FrmInitialen::read_file() {
+    std::optional<std::string> initials;
+    try {
+        initials = initials_codec::read(system_.files->read_text(Initials_File));
+    } catch (const Error&) {
+        initials.reset();
+    }
+    if (!initials) {
+        recover();
+        return;
+    }
+    // A hand-edited file may hold more than the box accepts.
+    control("Text1").set_text(initials_codec::cut(*initials, initials_codec::kMaxInitials));
+}
+
+void FrmInitialen::recover() {
+    platform::Files& files = *system_.files;
+    try {
+        if (!files.attributes(kTopFolder).exists) {
+            files.make_folder(kTopFolder);
+            files.make_folder(kProgramFolder);
+        } else if (!files.attributes(kProgramFolder).exists) {
+            files.make_folder(kProgramFolder);
+        }
+        files.write_text(kRecoveredFile, "\r\n");
+        files.set_hidden_only(kTopFolder);
+    } catch (const Error&) {
+        // A write-protected, full or removed stick: the window opens empty all the same.
+    }
+}
+
+void FrmInitialen::save() {
+    const std::string content = initials_codec::format(control("Text1").text());
+    try {
+        system_.files->write_text(Initials_File, content);
+    } catch (const Error&) {
+        // Not saved: the button stays enabled, so the window does not claim otherwise.
+        return;
+    }
+    control("cmdSave").set_enabled(false);
+}
+
+void FrmInitialen::Set_Language() {
+    const Texts& t = language::english(program()) ? kEnglish : kGerman;
+    set_caption(t.caption);
+    control("Label1").set_text(t.label1);
+    control("cmdSave").set_text(t.save);
+    control("Command1").set_text(t.close);
+}
+
+} // namespace vk::initials

@@ -1,0 +1,33 @@
+// The initials window and the initials file it reads, re-creates and saves.
+#pragma once
+#include "forms/form.h"
+#include "platform/system.h"
+#include <string>
+
+namespace vk::initials {
+
+inline constexpr const char* kInitialsFile = "+Vemo/+Vemokeep/+Vemokeep_Initialen.txt";
+// The recovery path writes the file under this spelling; on the stick both reach the same file.
+inline constexpr const char* kRecoveredFile = "+Vemo/+Vemokeep/+Vemokeep_initialen.txt";
+inline constexpr const char* kTopFolder = "+Vemo/";
+inline constexpr const char* kProgramFolder = "+Vemo/+Vemokeep/";
+
+class FrmInitialen : public forms::Form {
+  public:
+    FrmInitialen(forms::Program& program, const platform::System& system);
+    void Set_Language() override;
+
+  protected:
+    void build() override;
+    void on_load() override;
+
+  private:
+    void read_file();
+    void recover();
+    void save();
+
+    platform::System system_;
+    std::string Initials_File;
+};
+
+} // namespace vk::initials

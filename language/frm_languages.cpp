@@ -1,0 +1,81 @@
+// Language window.
+#include "language/frm_languages.h"
+#include "core/error.h"
+#include "formstate/form_ini.h"
+#include "forms/program.h"
+#include "language/language.h"
+
+namespace vk::language {
+
+using forms::ControlSpec;
+using forms::Kind;
+
+namespace {
+
+struct Texts {
+    const char* caption;
+    const char* option1;
+    const char* option2;
+};
+constexpr Texts kGerman{"+Sprachen", "Englisch", "Deutsch"};
+constexpr Texts kEnglish{"+Languages", "English", "German"};
+
+} // namespace
+
+FrmLanguages::FrmLanguages(forms::Program& program, const platform::System& system)
+    : Form(program, "frmLanguages"), system_(system) {}
+
+void FrmLanguages::build() {
+    auto& d = design();
+    d.caption = kGerman.caption;
+    d.width = 2790;
+    d.height = 1050;
+    d.border = forms::Border::FixedTool;
+    d.font = {"Arial", 9.75};
+    d.in_taskbar = false;
+
+    ControlSpec frame{.name = "Frame1", .kind = Kind::Frame, .left = 0, .top = 0, .width = 1215, .height = 1095};
+    frame.back_color = 0x00FFFFFF;
+    add(frame);
+    auto& german_flag = add({.name = "Image2", .kind = Kind::Image, .container = "Frame1", .left = 240, .top = 600,
+                             .width = 750, .height = 360, .picture = "FLAG_DE"});
+    auto& british_flag = add({.name = "Image1", .kind = Kind::Image, .container = "Frame1", .left = 240, .top = 120,
+                              .width = 750, .height = 360, .picture = "FLAG_GB"});
+    auto& option2 = add({.name = "Option2", .kind = Kind::OptionButton, .left = 1440, .top = 600, .width = 1215,
+                         .height = 375, .text = kGerman.option2, .tab_index = 1});
+    auto& option1 = add({.name = "Option1", .kind = Kind::OptionButton, .left = 1440, .top = 120, .width = 1215,
+                         .height = 375, .text = kGerman.option1, .tab_index = 0});
+
+    option1.on_click = [this] { broadcast(program()); };
+    option2.on_click = [this] { broadcast(program()); };
+    british_flag.on_click = [&option1] { option1.set_value(-1); };
+    german_flag.on_click = [&option2] { option2.set_value(-1); };
+}
+
+void FrmLanguages::on_load() {
+    centre();
+    bool restored = false;
+    try {
+        restored = formstate::FormINI_Load(system_, *this);
+    } catch (const Error&) {
+        // Keep what was restored before the bad value; English when nothing ended selected.
+        restored = control("Option1").value() != 0 || control("Option2").value() != 0;
+    }
+    if (!restored)
+        control("Option1").set_value(-1);
+    Set_Language();
+}
+
+void FrmLanguages::on_close_request() {
+    formstate::FormINI_Save(system_, *this);
+    unload();
+}
+
+void FrmLanguages::Set_Language() {
+    const Texts& t = english(program()) ? kEnglish : kGerman;
+    set_caption(t.caption);
+    control("Option1").set_text(t.option1);
+    control("Option2").set_text(t.option2);
+}
+
+} // namespace vk::language

@@ -1,0 +1,22 @@
+// The language window: the English and German option buttons with their flags.
+#pragma once
+#include "forms/form.h"
+#include "platform/system.h"
+
+namespace vk::language {
+
+class FrmLanguages : public forms::Form {
+  public:
+    FrmLanguages(forms::Program& program, const platform::System& system);
+    void Set_Language() override;
+
+  protected:
+    void build() override;
+    void on_load() override;
+    void on_close_request() override;
+
+  private:
+    platform::System system_;
+};
+
+} // namespace vk::language

@@ -1,0 +1,17 @@
+// The current language and the broadcast that re-labels every window when it changes.
+#pragma once
+#include "forms/program.h"
+
+namespace vk::language {
+
+enum class Language { German, English };
+
+// English exactly when Option1 of frmLanguages is selected; reading it loads that window when needed.
+Language current(forms::Program& program);
+inline bool english(forms::Program& program) { return current(program) == Language::English; }
+
+// Set_Language of Hauptform, frmDisclaimer, frmInitialen and frmLanguages, in that order; each window
+// that is not loaded is loaded hidden by its call.
+void broadcast(forms::Program& program);
+
+} // namespace vk::language

@@ -1,0 +1,32 @@
+// Files and folders: Windows-style paths (drive letters, "\" or "/"), relative ones against the working directory.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace vk::platform {
+
+struct Attributes {
+    bool exists = false;
+    bool folder = false;
+    bool hidden = false;
+    bool system = false;
+    bool readonly = false;
+};
+
+class Files {
+  public:
+    virtual ~Files() = default;
+    // Throws vk::Error when the entry cannot be probed (unreadable drive, bad path).
+    virtual Attributes attributes(std::string_view path) = 0;
+    virtual void make_folder(std::string_view path) = 0;
+    // Sets the attributes to hidden alone (read-only, archive and the rest cleared).
+    virtual void set_hidden_only(std::string_view path) = 0;
+    // Whole file as text, converted from the ANSI code page to UTF-8.
+    virtual std::string read_text(std::string_view path) = 0;
+    // Creates or replaces the file with the UTF-8 text converted to the ANSI code page.
+    virtual void write_text(std::string_view path, std::string_view text) = 0;
+    // The folder that holds the program's executable, without a trailing separator unless it is a root.
+    virtual std::string program_folder() = 0;
+};
+
+} // namespace vk::platform
