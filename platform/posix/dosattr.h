@@ -1,0 +1,17 @@
+// Windows attribute bits of a Linux file, kept in the "user.DOSATTRIB" extended attribute.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace vk::platform::posix {
+
+inline constexpr std::uint32_t attr_readonly = 0x01;
+inline constexpr std::uint32_t attr_hidden = 0x02;
+inline constexpr std::uint32_t attr_system = 0x04;
+
+// 0 when the entry has no such attribute or it cannot be read.
+std::uint32_t read_dos_bits(const std::string& native);
+// vk::Error when the attribute cannot be set.
+void write_dos_bits(const std::string& native, std::uint32_t bits);
+
+} // namespace vk::platform::posix

@@ -1,0 +1,63 @@
+// Files and folders on the Linux folders that stand in for drives.
+#include "core/error.h"
+#include "platform/posix/cp1252.h"
+#include "platform/posix/dosattr.h"
+#include "platform/posix/rawfile.h"
+#include "platform/posix/services.h"
+#include <sys/stat.h>
+#include <cerrno>
+#include <system_error>
+
+namespace vk::platform::posix {
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::string& native) {
+    throw Error(what + " " + native + ": " + std::generic_category().message(errno));
+}
+
+} // namespace
+
+Attributes PosixFiles::attributes(std::string_view path) {
+    const std::string native = paths_.resolve(path);
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        fail("cannot probe", native);
+    }
+    const std::uint32_t bits = read_dos_bits(native);
+    Attributes attributes;
+    attributes.exists = true;
+    attributes.folder = S_ISDIR(st.st_mode);
+    attributes.hidden = (bits & attr_hidden) != 0;
+    attributes.system = (bits & attr_system) != 0;
+    attributes.readonly = (bits & attr_readonly) != 0 || (st.st_mode & S_IWUSR) == 0;
+    return attributes;
+}
+
+void PosixFiles::make_folder(std::string_view path) {
+    const std::string native = paths_.resolve(path);
+    if (::mkdir(native.c_str(), 0777) != 0)
+        fail("cannot make the folder", native);
+}
+
+void PosixFiles::set_hidden_only(std::string_view path) {
+    const std::string native = paths_.resolve(path);
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0)
+        fail("cannot probe", native);
+    write_dos_bits(native, attr_hidden);
+    // Read-only lives in the permission bits too; hidden alone means writable.
+    if ((st.st_mode & S_IWUSR) == 0 && ::chmod(native.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0)
+        fail("cannot change the permissions of", native);
+}
+
+std::string PosixFiles::read_text(std::string_view path) {
+    return cp1252_to_utf8(read_bytes(paths_.resolve(path)));
+}
+
+void PosixFiles::write_text(std::string_view path, std::string_view text) {
+    write_bytes(paths_.resolve(path), utf8_to_cp1252(text));
+}
+
+} // namespace vk::platform::posix

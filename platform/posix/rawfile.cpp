@@ -1,0 +1,79 @@
+// Whole-file reads and writes with plain descriptors, so FIFOs and devices are refused rather than waited on.
+#include "platform/posix/rawfile.h"
+#include "core/error.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <system_error>
+
+namespace vk::platform::posix {
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::string& native, int error) {
+    throw Error(std::string(what) + " " + native + ": " + std::generic_category().message(error));
+}
+
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release_and_close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+  private:
+    int fd_;
+};
+
+} // namespace
+
+std::string read_bytes(const std::string& native) {
+    Fd file(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0)
+        fail("cannot open", native, errno);
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0)
+        fail("cannot probe", native, errno);
+    if (!S_ISREG(st.st_mode))
+        fail("cannot read", native, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    std::string bytes;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail("cannot read", native, errno);
+        if (got == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+void write_bytes(const std::string& native, std::string_view bytes) {
+    Fd file(::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (file.get() < 0)
+        fail("cannot create", native, errno);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(file.get(), bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            fail("cannot write", native, errno);
+        done += static_cast<std::size_t>(put);
+    }
+    if (file.release_and_close() != 0)
+        fail("cannot write", native, errno);
+}
+
+} // namespace vk::platform::posix

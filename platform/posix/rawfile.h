@@ -1,0 +1,13 @@
+// Whole-file reads and writes of bytes on Linux paths.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace vk::platform::posix {
+
+// vk::Error when the file cannot be opened or read, or is not a regular file (a FIFO would block).
+std::string read_bytes(const std::string& native);
+// Creates or replaces the file; vk::Error on failure.
+void write_bytes(const std::string& native, std::string_view bytes);
+
+} // namespace vk::platform::posix

@@ -1,0 +1,94 @@
+// The native build's system services: Linux folders stand in for Windows drives.
+#pragma once
+#include "platform/posix/winpath.h"
+#include "platform/system.h"
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vk::platform::posix {
+
+struct Config {
+    std::map<char, std::string> drives;  // lower-case letter -> Linux folder
+    std::string working_directory;       // Windows-style, e.g. "e:\\" or "e:\\tools"
+    std::string program_folder;          // Windows-style
+    std::map<char, std::string> labels;  // volume labels by lower-case letter
+};
+
+class PosixServices : public SystemServices {
+  public:
+    explicit PosixServices(Config config);
+    ~PosixServices() override;
+    PosixServices(const PosixServices&) = delete;
+    PosixServices& operator=(const PosixServices&) = delete;
+
+    System system() override;
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// The services one by one, each in the file named like its interface.
+class PosixFiles : public Files {
+  public:
+    PosixFiles(const WinPath& paths, std::string program_folder) : paths_(paths), program_folder_(std::move(program_folder)) {}
+    Attributes attributes(std::string_view path) override;
+    void make_folder(std::string_view path) override;
+    void set_hidden_only(std::string_view path) override;
+    std::string read_text(std::string_view path) override;
+    void write_text(std::string_view path, std::string_view text) override;
+    std::string program_folder() override { return program_folder_; }
+
+  private:
+    const WinPath& paths_;
+    std::string program_folder_;
+};
+
+class PosixProfile : public Profile {
+  public:
+    explicit PosixProfile(const WinPath& paths) : paths_(paths) {}
+    std::string get_string(std::string_view section, std::string_view key, std::size_t capacity,
+                           std::string_view path) override;
+    void write_string(std::string_view section, std::string_view key, std::string_view value,
+                      std::string_view path) override;
+
+  private:
+    const WinPath& paths_;
+};
+
+class PosixShell : public Shell {
+  public:
+    explicit PosixShell(const WinPath& paths) : paths_(paths) {}
+    FileOpOutcome file_operation(std::uintptr_t owner, std::uint32_t func, std::string_view from_list,
+                                 std::string_view to_list, std::uint16_t flags) override;
+    void open(std::uintptr_t owner, std::string_view file, int show_command) override;
+
+  private:
+    const WinPath& paths_;
+};
+
+class PosixDrives : public Drives {
+  public:
+    PosixDrives(const std::map<char, std::string>& drives, std::map<char, std::string> labels);
+    std::vector<Drive> list() override { return drives_; }
+
+  private:
+    std::vector<Drive> drives_;
+};
+
+class PosixClock : public Clock {
+  public:
+    Date today() override;
+};
+
+class PosixScreen : public Screen {
+  public:
+    ScreenSize size_twips() override;
+};
+
+// The default for this process: drive c is "/", the working directory is the real one.
+Config default_config();
+
+} // namespace vk::platform::posix

@@ -1,0 +1,231 @@
+// The shell's copy (FO_COPY) done directly on the Linux folders, and opening documents with xdg-open.
+#include "core/error.h"
+#include "platform/posix/dosattr.h"
+#include "platform/posix/services.h"
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+
+extern char** environ;
+
+namespace vk::platform::posix {
+namespace {
+
+constexpr std::uint32_t fo_copy = 2;
+constexpr int error_file_not_found = 2;
+constexpr int de_invalid_files = 0x7C;
+constexpr int error_unknown = 0x402;
+
+std::vector<std::string> split_list(std::string_view list) {
+    std::vector<std::string> items;
+    while (!list.empty() && list.front() != '\0') {
+        const std::size_t end = std::min(list.find('\0'), list.size());
+        items.emplace_back(list.substr(0, end));
+        list.remove_prefix(std::min(end + 1, list.size()));
+    }
+    return items;
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::vector<std::string> entries_of(const std::string& folder) {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir)
+        throw Error("cannot list " + folder);
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One entry to copy; the whole list is taken before anything is written, so a destination inside the
+// source (a drive copied into a folder on itself) never feeds the copy its own output.
+struct Entry {
+    std::string source;
+    std::string name;
+    std::ptrdiff_t parent = -1;  // index of the folder entry it lies in, -1 for the destination itself
+    bool folder = false;
+    bool listed = true;  // false when the folder's content could not be read
+};
+
+void add_tree(std::vector<Entry>& entries, const std::string& source, const std::string& name, std::ptrdiff_t parent) {
+    struct stat st {}, link {};
+    const bool readable = ::stat(source.c_str(), &st) == 0;
+    const bool is_link = ::lstat(source.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    entries.push_back({source, name, parent, readable && S_ISDIR(st.st_mode)});
+    // A linked folder is copied as a folder but not entered: links may loop, and FAT has none.
+    if (!entries.back().folder || is_link)
+        return;
+    const auto self = static_cast<std::ptrdiff_t>(entries.size() - 1);
+    std::vector<std::string> children;
+    try {
+        children = entries_of(source);
+    } catch (const Error&) {
+        entries.back().listed = false;
+    }
+    for (const std::string& child : children)
+        add_tree(entries, join(source, child), child, self);
+}
+
+void copy_dos_bits(const std::string& source, const std::string& target) {
+    if (const std::uint32_t bits = read_dos_bits(source); bits != 0)
+        write_dos_bits(target, bits);
+}
+
+bool copy_file(const std::string& source, const std::string& target) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < got;) {
+            const ssize_t put = ::write(out, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            ok = put > 0;
+            done += put > 0 ? put : 0;
+        }
+        if (!ok)
+            break;
+    }
+    // The copy keeps the source's last-write time, as the shell's copy does.
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out, times);
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    if (!ok)
+        return false;
+    try {
+        copy_dos_bits(source, target);
+    } catch (const Error&) {
+        return false;
+    }
+    // Read-only travels in the permission bits; folders keep theirs so their content can still be written.
+    return ::chmod(target.c_str(), st.st_mode & 07777) == 0;
+}
+
+bool make_folder_copy(const std::string& source, const std::string& target) {
+    struct stat st {};
+    if (::mkdir(target.c_str(), 0777) != 0 && !(errno == EEXIST && ::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+        return false;
+    try {
+        copy_dos_bits(source, target);
+    } catch (const Error&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+FileOpOutcome PosixShell::file_operation(std::uintptr_t, std::uint32_t func, std::string_view from_list,
+                                         std::string_view to_list, std::uint16_t) {
+    // There is no user to ask headless: every question (replace, create the folder) is answered yes.
+    if (func != fo_copy)
+        return {de_invalid_files, false};
+    const std::vector<std::string> sources = split_list(from_list);
+    const std::vector<std::string> targets = split_list(to_list);
+    if (sources.empty() || targets.empty())
+        return {de_invalid_files, false};
+
+    int code = 0;
+    const auto failed = [&code](int error) {
+        if (code == 0)
+            code = error;
+    };
+    std::vector<Entry> entries;
+    for (const std::string& source : sources) {
+        try {
+            std::string last;
+            const std::string folder = paths_.resolve_parent(source, last);
+            if (has_wildcard(last)) {
+                for (const std::string& name : entries_of(folder))
+                    if (wildcard_match(last, name))
+                        add_tree(entries, join(folder, name), name, -1);
+                continue;
+            }
+            const std::string name = last.empty() ? last : find_entry_nocase(folder, last);
+            struct stat st {};
+            if (name.empty() || ::lstat(join(folder, name).c_str(), &st) != 0) {
+                failed(error_file_not_found);
+                continue;
+            }
+            add_tree(entries, join(folder, name), name, -1);
+        } catch (const Error&) {
+            failed(error_file_not_found);
+        }
+    }
+
+    std::string destination;
+    try {
+        destination = paths_.resolve(targets.front());
+        std::error_code error;
+        std::filesystem::create_directories(destination, error);
+        if (error || !std::filesystem::is_directory(destination))
+            return {error_unknown, false};
+    } catch (const Error&) {
+        return {error_unknown, false};
+    }
+
+    std::vector<std::string> copied(entries.size());  // target path of each entry, empty when it failed
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        const std::string& into = entry.parent < 0 ? destination : copied[static_cast<std::size_t>(entry.parent)];
+        if (into.empty()) {
+            failed(error_unknown);
+            continue;
+        }
+        // An existing entry that differs only in case is the one replaced, as on the stick's FAT.
+        const std::string target = join(into, find_entry_nocase(into, entry.name));
+        if (entry.folder ? make_folder_copy(entry.source, target) : copy_file(entry.source, target))
+            copied[i] = target;
+        if (copied[i].empty() || !entry.listed)
+            failed(error_unknown);
+    }
+    return {code, false};
+}
+
+void PosixShell::open(std::uintptr_t, std::string_view file, int) {
+    // No shell in between: the text reaches xdg-open as one argument, whatever it holds.
+    std::string program = "xdg-open";
+    std::string argument(file);
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, WNOHANG);
+    }
+}
+
+} // namespace vk::platform::posix

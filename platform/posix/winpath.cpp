@@ -1,0 +1,156 @@
+// Resolution of Windows-style paths against the drive map, matching existing names without regard to case.
+#include "platform/posix/winpath.h"
+#include "core/error.h"
+#include <dirent.h>
+#include <sys/stat.h>
+#include <memory>
+
+namespace vk::platform::posix {
+namespace {
+
+bool is_separator(char ch) { return ch == '\\' || ch == '/'; }
+
+// Code points of a UTF-8 name, upper-cased like the stick's file system; stray bytes stand for themselves.
+std::u32string folded(std::string_view name) {
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < name.size()) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        char32_t cp = len == 1 ? lead : len == 2 ? (lead & 0x1F) : len == 3 ? (lead & 0x0F) : (lead & 0x07);
+        bool ok = len != 0 && i + len <= name.size();
+        for (std::size_t k = 1; ok && k < len; ++k) {
+            const auto next = static_cast<unsigned char>(name[i + k]);
+            ok = (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (!ok) {
+            out += char32_t{0x110000u + lead};  // outside Unicode, so it equals only itself
+            ++i;
+            continue;
+        }
+        if ((cp >= U'a' && cp <= U'z') || (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7))
+            cp -= 0x20;
+        else if (cp == 0xFF)
+            cp = 0x178;
+        out += cp;
+        i += len;
+    }
+    return out;
+}
+
+bool glob(std::u32string_view pattern, std::u32string_view name) {
+    // Iterative matcher: remember the last '*' and retry from one character further on a mismatch.
+    std::size_t p = 0, n = 0, star = std::u32string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == U'*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::u32string_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == U'*')
+        ++p;
+    return p == pattern.size();
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+} // namespace
+
+bool same_name_nocase(std::string_view a, std::string_view b) { return folded(a) == folded(b); }
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+    if (pattern == "*.*")
+        return true;
+    return glob(folded(pattern), folded(name));
+}
+
+std::string find_entry_nocase(const std::string& folder, const std::string& name) {
+    struct stat st {};
+    if (::lstat(join(folder, name).c_str(), &st) == 0)
+        return name;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir)
+        return name;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view candidate = entry->d_name;
+        if (candidate != "." && candidate != ".." && same_name_nocase(candidate, name))
+            return std::string(candidate);
+    }
+    return name;
+}
+
+WinPath::WinPath(std::map<char, std::string> drives, std::string_view working_directory)
+    : drives_(std::move(drives)) {
+    if (working_directory.size() < 2 || working_directory[1] != ':')
+        throw Error("working directory needs a drive: " + std::string(working_directory));
+    working_ = parse(working_directory);
+    to_native(working_);  // an unknown drive fails here, not at the first file access
+}
+
+WinPath::Parsed WinPath::parse(std::string_view path) const {
+    if (path.find('\0') != std::string_view::npos)
+        throw Error("path holds a NUL character");
+    Parsed parsed = working_;
+    std::string_view rest = path;
+    const auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
+    if (rest.size() >= 2 && rest[1] == ':' && letter(rest[0])) {
+        const char drive = static_cast<char>(rest[0] | 0x20);
+        rest.remove_prefix(2);
+        // "x:name" is relative to the working directory only on the working drive.
+        if (drive != working_.drive || (!rest.empty() && is_separator(rest[0])))
+            parsed.components.clear();
+        parsed.drive = drive;
+    } else if (!rest.empty() && is_separator(rest[0])) {
+        parsed.components.clear();
+    }
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        std::size_t end = start;
+        while (end < rest.size() && !is_separator(rest[end]))
+            ++end;
+        const std::string_view component = rest.substr(start, end - start);
+        if (component == "..")
+            throw Error("path leaves its folder: " + std::string(path));
+        if (!component.empty() && component != ".")
+            parsed.components.emplace_back(component);
+        start = end + 1;
+    }
+    return parsed;
+}
+
+std::string WinPath::to_native(const Parsed& parsed) const {
+    const auto drive = drives_.find(parsed.drive);
+    if (drive == drives_.end())
+        throw Error(std::string("no such drive: ") + parsed.drive + ":");
+    std::string native = drive->second;
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    for (const std::string& component : parsed.components)
+        native = join(native, find_entry_nocase(native, component));
+    return native;
+}
+
+std::string WinPath::resolve(std::string_view path) const { return to_native(parse(path)); }
+
+std::string WinPath::resolve_parent(std::string_view path, std::string& last) const {
+    Parsed parsed = parse(path);
+    last.clear();
+    if (!parsed.components.empty()) {
+        last = std::move(parsed.components.back());
+        parsed.components.pop_back();
+    }
+    return to_native(parsed);
+}
+
+} // namespace vk::platform::posix

@@ -1,0 +1,125 @@
+// Files and folders through the ANSI file functions; every file is closed before the call returns.
+#include "core/error.h"
+#include "platform/win32/ansi.h"
+#include "platform/win32/services.h"
+#include <windows.h>
+#include <algorithm>
+
+namespace vk::platform::win32 {
+namespace {
+
+[[noreturn]] void fail(std::string_view what, std::string_view path) {
+    throw Error(std::string(what) + " \"" + std::string(path) + "\" (error " + std::to_string(GetLastError()) +
+                ")");
+}
+
+class Handle {
+  public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+
+  private:
+    HANDLE handle_;
+};
+
+} // namespace
+
+Attributes Win32Files::attributes(std::string_view path) {
+    const DWORD bits = GetFileAttributesA(to_ansi(path).c_str());
+    if (bits == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return {};
+        fail("cannot probe", path);
+    }
+    Attributes result;
+    result.exists = true;
+    result.folder = (bits & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    result.hidden = (bits & FILE_ATTRIBUTE_HIDDEN) != 0;
+    result.system = (bits & FILE_ATTRIBUTE_SYSTEM) != 0;
+    result.readonly = (bits & FILE_ATTRIBUTE_READONLY) != 0;
+    return result;
+}
+
+void Win32Files::make_folder(std::string_view path) {
+    if (!CreateDirectoryA(to_ansi(path).c_str(), nullptr))
+        fail("cannot make folder", path);
+}
+
+void Win32Files::set_hidden_only(std::string_view path) {
+    if (!SetFileAttributesA(to_ansi(path).c_str(), FILE_ATTRIBUTE_HIDDEN))
+        fail("cannot set attributes of", path);
+}
+
+std::string Win32Files::read_text(std::string_view path) {
+    const Handle file(CreateFileA(to_ansi(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid())
+        fail("cannot open", path);
+    std::string bytes;
+    char chunk[4096];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr))
+            fail("cannot read", path);
+        if (got == 0)
+            break;
+        bytes.append(chunk, got);
+    }
+    return from_ansi(bytes);
+}
+
+void Win32Files::write_text(std::string_view path, std::string_view text) {
+    const std::string name = to_ansi(path);
+    // Replacing a hidden or system file fails unless the new file keeps those attributes.
+    DWORD keep = FILE_ATTRIBUTE_NORMAL;
+    const DWORD old = GetFileAttributesA(name.c_str());
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        (old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0)
+        keep = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    const Handle file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, keep, nullptr));
+    if (!file.valid())
+        fail("cannot create", path);
+    const std::string bytes = to_ansi(text);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD wrote = 0;
+        const DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        if (!WriteFile(file.get(), bytes.data() + done, part, &wrote, nullptr) || wrote == 0)
+            fail("cannot write", path);
+        done += wrote;
+    }
+}
+
+std::string Win32Files::program_folder() {
+    std::string buffer(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD size = static_cast<DWORD>(buffer.size());
+        const DWORD got = GetModuleFileNameA(nullptr, buffer.data(), size);
+        if (got == 0)
+            fail("cannot find the program file", "");
+        if (got < size) {
+            buffer.resize(got);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    // Cut in UTF-8, where a backslash can never be the trail byte of a double-byte character.
+    std::string folder = from_ansi(buffer);
+    const auto slash = folder.find_last_of("\\/");
+    if (slash == std::string::npos)
+        return folder;
+    folder.resize(slash);
+    if (folder.size() == 2 && folder[1] == ':')
+        folder += '\\';
+    return folder;
+}
+
+} // namespace vk::platform::win32

@@ -1,0 +1,51 @@
+// The real Win32 system services, one class an interface; system.cpp owns one of each.
+#pragma once
+#include "platform/system.h"
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vk::platform::win32 {
+
+class Win32Files : public Files {
+  public:
+    Attributes attributes(std::string_view path) override;
+    void make_folder(std::string_view path) override;
+    void set_hidden_only(std::string_view path) override;
+    std::string read_text(std::string_view path) override;
+    void write_text(std::string_view path, std::string_view text) override;
+    std::string program_folder() override;
+};
+
+class Win32Profile : public Profile {
+  public:
+    std::string get_string(std::string_view section, std::string_view key, std::size_t capacity,
+                           std::string_view path) override;
+    void write_string(std::string_view section, std::string_view key, std::string_view value,
+                      std::string_view path) override;
+};
+
+class Win32Shell : public Shell {
+  public:
+    FileOpOutcome file_operation(std::uintptr_t owner, std::uint32_t func, std::string_view from_list,
+                                 std::string_view to_list, std::uint16_t flags) override;
+    void open(std::uintptr_t owner, std::string_view file, int show_command) override;
+};
+
+class Win32Drives : public Drives {
+  public:
+    std::vector<Drive> list() override;
+};
+
+class Win32Clock : public Clock {
+  public:
+    Date today() override;
+};
+
+class Win32Screen : public Screen {
+  public:
+    ScreenSize size_twips() override;
+};
+
+} // namespace vk::platform::win32

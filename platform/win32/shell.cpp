@@ -1,0 +1,65 @@
+// The shell's file operation (packed record on 32-bit Windows) and opening a document.
+#include "core/shell_record.h"
+#include "platform/win32/ansi.h"
+#include "platform/win32/services.h"
+#include <windows.h>
+#include <shellapi.h>
+
+namespace vk::platform::win32 {
+namespace {
+
+// Each NUL-separated piece on its own, so the closing NULs survive the conversion.
+std::string list_to_ansi(std::string_view list) {
+    std::string out;
+    for (;;) {
+        const auto nul = list.find('\0');
+        out += to_ansi(list.substr(0, nul));
+        if (nul == std::string_view::npos)
+            return out;
+        out += '\0';
+        list.remove_prefix(nul + 1);
+    }
+}
+
+std::uint32_t address32(const void* pointer) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+} // namespace
+
+FileOpOutcome Win32Shell::file_operation(std::uintptr_t owner, std::uint32_t func, std::string_view from_list,
+                                         std::string_view to_list, std::uint16_t flags) {
+    const std::string from = list_to_ansi(from_list);
+    const std::string to = list_to_ansi(to_list);
+    FileOpOutcome outcome;
+    if constexpr (sizeof(void*) == 4) {
+        shell_record::Fields fields;
+        fields.hwnd = static_cast<std::uint32_t>(owner);
+        fields.func = func;
+        fields.from = address32(from.c_str());
+        fields.to = address32(to.c_str());
+        fields.flags = flags;
+        alignas(8) shell_record::Image buffer = shell_record::aligned_image(fields);
+        shell_record::pack(buffer, [](void* dest, const void* source, std::size_t length) {
+            RtlMoveMemory(dest, source, length);
+        });
+        outcome.code = SHFileOperationA(reinterpret_cast<LPSHFILEOPSTRUCTA>(buffer.data()));
+        outcome.any_aborted = shell_record::packed_aborted(buffer);
+    } else {
+        SHFILEOPSTRUCTA op{};
+        op.hwnd = reinterpret_cast<HWND>(owner);
+        op.wFunc = func;
+        op.pFrom = from.c_str();
+        op.pTo = to.c_str();
+        op.fFlags = flags;
+        outcome.code = SHFileOperationA(&op);
+        outcome.any_aborted = op.fAnyOperationsAborted != FALSE;
+    }
+    return outcome;
+}
+
+void Win32Shell::open(std::uintptr_t owner, std::string_view file, int show_command) {
+    ShellExecuteA(reinterpret_cast<HWND>(owner), nullptr, to_ansi(file).c_str(), nullptr, nullptr, show_command);
+}
+
+} // namespace vk::platform::win32

@@ -1,0 +1,406 @@
+// Control windows: standard Win32 controls, so that screen readers find every text, and panels of our own.
+#include "platform/win32/ui_controls.h"
+#include "forms/form.h"
+#include "platform/win32/ui_ansi.h"
+#include "platform/win32/ui_form.h"
+#include <commctrl.h>
+
+namespace vk::platform::win32::ui {
+namespace {
+
+using forms::Kind;
+using forms::Prop;
+
+std::string window_text(HWND hwnd) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
+    return ansi_to_utf8(text);
+}
+
+void set_window_text(HWND hwnd, const std::string& utf8) { SetWindowTextA(hwnd, utf8_to_ansi(utf8).c_str()); }
+
+// Label: a STATIC that reports clicks; opaque in its back colour unless transparent.
+class LabelWindow : public ControlWindow {
+  public:
+    using ControlWindow::ControlWindow;
+
+  protected:
+    Look look() const override {
+        return {"STATIC", SS_NOTIFY | static_cast<DWORD>(control_.spec().word_wrap ? SS_LEFT : SS_LEFTNOWORDWRAP)};
+    }
+    void command(WORD code) override {
+        if (code == STN_CLICKED)
+            form_.call([this] { control_.click(); });
+    }
+    HBRUSH paint_colors(HDC dc) override {
+        HBRUSH brush = opaque(dc, surface_color(), text_color(forms::kButtonText));
+        // The surface beneath is one flat colour, so painting it is as good as not painting.
+        if (control_.spec().transparent)
+            SetBkMode(dc, TRANSPARENT);
+        return brush;
+    }
+};
+
+// Image: a bitmap resource named by the picture; nothing when the exe has no such resource.
+class ImageWindow : public ControlWindow {
+  public:
+    using ControlWindow::ControlWindow;
+    ~ImageWindow() override {
+        if (bitmap_)
+            DeleteObject(bitmap_);
+    }
+    void update(Prop prop) override {
+        if (prop == Prop::Picture)
+            fill();
+        else if (prop != Prop::Text)  // a bitmap STATIC takes its text as a resource name
+            ControlWindow::update(prop);
+    }
+
+  protected:
+    Look look() const override { return {"STATIC", SS_BITMAP | SS_NOTIFY}; }
+    bool shows_text() const override { return false; }
+    void fill() override {
+        HBITMAP old = bitmap_;
+        const std::string& name = control_.spec().picture;
+        bitmap_ = name.empty() ? nullptr
+                               : static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), utf8_to_ansi(name).c_str(),
+                                                                 IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+        SendMessageA(hwnd_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap_));
+        if (old)
+            DeleteObject(old);
+        place();  // setting a bitmap resizes the STATIC to it; the model's size holds
+    }
+    void command(WORD code) override {
+        if (code == STN_CLICKED)
+            form_.call([this] { control_.click(); });
+    }
+    HBRUSH paint_colors(HDC dc) override { return opaque(dc, surface_color(), forms::kButtonText); }
+};
+
+class ButtonWindow : public ControlWindow {
+  public:
+    using ControlWindow::ControlWindow;
+
+  protected:
+    Look look() const override { return {"BUTTON", BS_PUSHBUTTON}; }
+    void command(WORD code) override {
+        if (code == BN_CLICKED)
+            form_.call([this] { control_.click(); });
+    }
+    HBRUSH paint_colors(HDC) override { return nullptr; }
+};
+
+// Option button and check box: not the automatic styles, since the model owns the checks.
+class CheckWindow : public ControlWindow {
+  public:
+    using ControlWindow::ControlWindow;
+    void update(Prop prop) override {
+        if (prop == Prop::Value)
+            fill();
+        else
+            ControlWindow::update(prop);
+    }
+
+  protected:
+    Look look() const override {
+        return {"BUTTON", control_.kind() == Kind::OptionButton ? static_cast<DWORD>(BS_RADIOBUTTON) : BS_3STATE};
+    }
+    void fill() override {
+        const int value = control_.value();
+        const WPARAM check = value == 0 ? BST_UNCHECKED : value == 2 ? BST_INDETERMINATE : BST_CHECKED;
+        SendMessageA(hwnd_, BM_SETCHECK, check, 0);
+    }
+    void command(WORD code) override {
+        // A radio button that gains the focus by keyboard reports a click; not when we move the focus.
+        if (code == BN_CLICKED && !form_.moving_focus())
+            form_.call([this] { control_.click(); });
+    }
+    HBRUSH paint_colors(HDC dc) override { return opaque(dc, surface_color(), text_color(forms::kButtonText)); }
+};
+
+// Text box: every change of the window's text is typed into the model, which may cut it.
+class EditWindow : public ControlWindow {
+  public:
+    using ControlWindow::ControlWindow;
+    void update(Prop prop) override {
+        if (prop == Prop::Text)
+            sync();
+        else
+            ControlWindow::update(prop);
+    }
+
+  protected:
+    Look look() const override { return {"EDIT", ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE}; }
+    void fill() override { SendMessageA(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(control_.max_length()), 0); }
+    void command(WORD code) override {
+        if (code != EN_CHANGE || syncing_)
+            return;
+        form_.call([this] { control_.type_text(window_text(hwnd_)); });
+        sync();  // WM_SETTEXT passes the limit; the model's cut text is what the box shows
+    }
+    HBRUSH paint_colors(HDC dc) override {
+        return opaque(dc, control_.back_color().value_or(forms::kWindow), text_color(forms::kWindowText));
+    }
+
+  private:
+    void sync() {
+        if (!hwnd_ || window_text(hwnd_) == control_.text())
+            return;
+        syncing_ = true;
+        set_window_text(hwnd_, control_.text());
+        syncing_ = false;
+    }
+    bool syncing_ = false;
+};
+
+// Drive list, combo box, list box: the same few operations under two sets of messages.
+class ListWindow : public ControlWindow {
+  public:
+    ListWindow(FormWindow& form, forms::Control& control)
+        : ControlWindow(form, control), combo_(control.kind() != Kind::ListBox) {}
+    void update(Prop prop) override {
+        if (prop == Prop::List)
+            fill();
+        else if (prop == Prop::ListIndex)
+            SendMessageA(hwnd_, combo_ ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(control_.list_index()), 0);
+        else if (prop != Prop::Text)
+            ControlWindow::update(prop);
+    }
+
+  protected:
+    Look look() const override {
+        if (combo_)
+            return {"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL};
+        return {"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE};
+    }
+    void fill() override {
+        SendMessageA(hwnd_, combo_ ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+        for (const std::string& item : control_.items())
+            SendMessageA(hwnd_, combo_ ? CB_ADDSTRING : LB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(utf8_to_ansi(item).c_str()));
+        update(Prop::ListIndex);
+    }
+    void place() override {
+        if (!combo_)
+            return ControlWindow::place();
+        // A drop-down list's window height includes the list that drops down.
+        const UINT dpi = form_.dpi();
+        const int item = static_cast<int>(SendMessageA(hwnd_, CB_GETITEMHEIGHT, 0, 0));
+        SetWindowPos(hwnd_, nullptr, to_px(control_.left(), dpi), to_px(control_.top(), dpi),
+                     to_px(control_.width(), dpi), to_px(control_.height(), dpi) + 10 * item,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    void command(WORD code) override {
+        if (code != (combo_ ? CBN_SELCHANGE : LBN_SELCHANGE))
+            return;
+        const int index = static_cast<int>(SendMessageA(hwnd_, combo_ ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+        if (index >= 0)
+            form_.call([this, index] { control_.set_list_index(index); });
+    }
+    HBRUSH paint_colors(HDC dc) override {
+        if (!control_.back_color() && !control_.fore_color())
+            return nullptr;
+        return opaque(dc, control_.back_color().value_or(forms::kWindow), text_color(forms::kWindowText));
+    }
+
+  private:
+    bool combo_;
+};
+
+// Frame and picture box: a window of our class hosting its controls; a frame with a border draws a group box.
+class PanelWindow : public ControlWindow {
+  public:
+    using ControlWindow::ControlWindow;
+    void update(Prop prop) override {
+        ControlWindow::update(prop);
+        if (prop == Prop::Text || prop == Prop::Font || prop == Prop::Colors)
+            InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+
+  protected:
+    Look look() const override {
+        const bool sunken = control_.kind() == Kind::PictureBox && control_.spec().border;
+        return {kPanelClass, WS_CLIPCHILDREN, static_cast<DWORD>(WS_EX_CONTROLPARENT | (sunken ? WS_EX_CLIENTEDGE : 0))};
+    }
+    bool message(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+        if (msg == WM_ERASEBKGND) {
+            RECT area;
+            GetClientRect(hwnd_, &area);
+            FillRect(reinterpret_cast<HDC>(wp), &area, form_.gdi().brush(surface_color()));
+            result = 1;
+            return true;
+        }
+        if (msg == WM_PAINT && control_.kind() == Kind::Frame && control_.spec().border) {
+            paint_group_box();
+            result = 0;
+            return true;
+        }
+        return ControlWindow::message(msg, wp, lp, result);
+    }
+
+  private:
+    void paint_group_box() {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd_, &ps);
+        HGDIOBJ old = SelectObject(dc, form_.gdi().font(control_.font()));
+        TEXTMETRICA metrics;
+        GetTextMetricsA(dc, &metrics);
+        RECT box;
+        GetClientRect(hwnd_, &box);
+        box.top += metrics.tmHeight / 2;
+        DrawEdge(dc, &box, EDGE_ETCHED, BF_RECT);
+        if (!control_.text().empty()) {
+            const std::string text = utf8_to_ansi(control_.text());
+            RECT caption{metrics.tmAveCharWidth, 0, 0, 0};
+            DrawTextA(dc, text.c_str(), -1, &caption, DT_SINGLELINE | DT_CALCRECT);
+            InflateRect(&caption, metrics.tmAveCharWidth / 2, 0);
+            opaque(dc, surface_color(), text_color(forms::kButtonText));
+            SetBkMode(dc, OPAQUE);
+            DrawTextA(dc, text.c_str(), -1, &caption, DT_SINGLELINE | DT_CENTER);
+        }
+        SelectObject(dc, old);
+        EndPaint(hwnd_, &ps);
+    }
+};
+
+} // namespace
+
+void ControlWindow::create(HWND parent, int id) {
+    const Look kind = look();
+    DWORD style = kind.style | WS_CHILD | WS_CLIPSIBLINGS;
+    if (control_.visible())
+        style |= WS_VISIBLE;
+    if (!control_.enabled())
+        style |= WS_DISABLED;
+    if (takes_focus())
+        style |= WS_TABSTOP;
+    const std::string text = shows_text() ? utf8_to_ansi(control_.text()) : std::string();
+    hwnd_ = CreateWindowExA(kind.ex_style, kind.window_class, text.c_str(), style, 0, 0, 0, 0, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), &form_);
+    if (!hwnd_)
+        return;
+    SetWindowSubclass(hwnd_, subclass_proc, 0, reinterpret_cast<DWORD_PTR>(this));
+    control_.native = reinterpret_cast<std::uintptr_t>(hwnd_);
+    update(forms::Prop::Font);
+    fill();
+    place();
+    if (!control_.tool_tip().empty())
+        update(forms::Prop::ToolTip);
+}
+
+bool ControlWindow::takes_focus() const {
+    switch (control_.kind()) {
+    case Kind::Label:
+    case Kind::Image:
+    case Kind::Frame:
+    case Kind::PictureBox:
+    case Kind::MenuItem:
+        return false;
+    default:
+        return control_.spec().tab_index >= 0;
+    }
+}
+
+void ControlWindow::place() {
+    const UINT dpi = form_.dpi();
+    SetWindowPos(hwnd_, nullptr, to_px(control_.left(), dpi), to_px(control_.top(), dpi), to_px(control_.width(), dpi),
+                 to_px(control_.height(), dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ControlWindow::update(forms::Prop prop) {
+    if (!hwnd_)
+        return;
+    switch (prop) {
+    case Prop::Geometry:
+        place();
+        break;
+    case Prop::Visible:
+        ShowWindow(hwnd_, control_.visible() ? SW_SHOWNA : SW_HIDE);
+        break;
+    case Prop::Enabled:
+        EnableWindow(hwnd_, control_.enabled());
+        break;
+    case Prop::Text:
+        set_window_text(hwnd_, control_.text());
+        break;
+    case Prop::Font:
+        SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.gdi().font(control_.font())), TRUE);
+        break;
+    case Prop::Colors:
+        InvalidateRect(hwnd_, nullptr, TRUE);
+        break;
+    case Prop::ToolTip:
+        form_.set_tip(hwnd_, control_.tool_tip());
+        break;
+    default:  // the pointer is read on WM_SETCURSOR; other properties belong to their kinds
+        break;
+    }
+}
+
+bool ControlWindow::message(UINT msg, WPARAM, LPARAM lp, LRESULT&) {
+    if (msg == WM_MOUSEMOVE) {
+        const UINT dpi = form_.dpi();
+        const double x = to_twips(static_cast<short>(LOWORD(lp)), dpi);
+        const double y = to_twips(static_cast<short>(HIWORD(lp)), dpi);
+        form_.call([this, x, y] { control_.mouse_move(x, y); });
+    }
+    return false;
+}
+
+LRESULT CALLBACK ControlWindow::subclass_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<ControlWindow*>(data);
+    if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, subclass_proc, 0);
+        self->hwnd_ = nullptr;
+        return DefSubclassProc(hwnd, msg, wp, lp);
+    }
+    LRESULT result = 0;
+    if (self->message(msg, wp, lp, result))
+        return result;
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+HBRUSH ControlWindow::paint_colors(HDC dc) { return opaque(dc, surface_color(), text_color(forms::kButtonText)); }
+
+forms::Color ControlWindow::surface_color() const {
+    for (const forms::Control* c = &control_; c; c = c->container())
+        if (c->back_color())
+            return *c->back_color();
+    return control_.form().spec().back_color;
+}
+
+forms::Color ControlWindow::text_color(forms::Color fallback) const { return control_.fore_color().value_or(fallback); }
+
+HBRUSH ControlWindow::opaque(HDC dc, forms::Color back, forms::Color fore) {
+    SetTextColor(dc, to_colorref(fore));
+    SetBkColor(dc, to_colorref(back));
+    return form_.gdi().brush(back);
+}
+
+std::unique_ptr<ControlWindow> make_control_window(FormWindow& form, forms::Control& control) {
+    switch (control.kind()) {
+    case Kind::Label:
+        return std::make_unique<LabelWindow>(form, control);
+    case Kind::Image:
+        return std::make_unique<ImageWindow>(form, control);
+    case Kind::CommandButton:
+        return std::make_unique<ButtonWindow>(form, control);
+    case Kind::OptionButton:
+    case Kind::CheckBox:
+        return std::make_unique<CheckWindow>(form, control);
+    case Kind::TextBox:
+        return std::make_unique<EditWindow>(form, control);
+    case Kind::DriveList:
+    case Kind::ComboBox:
+    case Kind::ListBox:
+        return std::make_unique<ListWindow>(form, control);
+    case Kind::Frame:
+    case Kind::PictureBox:
+        return std::make_unique<PanelWindow>(form, control);
+    case Kind::MenuItem:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace vk::platform::win32::ui

@@ -1,0 +1,64 @@
+// The native window of one control: a base for what all kinds share, one small class a kind.
+#pragma once
+#include "forms/control.h"
+#include <windows.h>
+#include <memory>
+#include <string>
+
+namespace vk::platform::win32::ui {
+
+class FormWindow;
+
+class ControlWindow {
+  public:
+    ControlWindow(FormWindow& form, forms::Control& control) : form_(form), control_(control) {}
+    virtual ~ControlWindow() = default;
+    ControlWindow(const ControlWindow&) = delete;
+    ControlWindow& operator=(const ControlWindow&) = delete;
+
+    // Makes the window under `parent` with child id `id`, in the control's current state.
+    void create(HWND parent, int id);
+    HWND hwnd() const { return hwnd_; }
+    forms::Control& control() const { return control_; }
+    // Whether the control is a stop of the form's tab order.
+    bool takes_focus() const;
+
+    // Mirrors one property change of the model.
+    virtual void update(forms::Prop prop);
+    // A WM_COMMAND notification code this window sent its parent.
+    virtual void command(WORD) {}
+    // WM_CTLCOLOR*: sets up `dc` and returns the background brush; null leaves it to the system.
+    virtual HBRUSH paint_colors(HDC dc);
+
+  protected:
+    struct Look {
+        const char* window_class;
+        DWORD style;
+        DWORD ex_style = 0;
+    };
+    virtual Look look() const = 0;
+    virtual bool shows_text() const { return true; }
+    // Kind-specific content once the window exists (items, picture, check, limits).
+    virtual void fill() {}
+    // Messages of this window itself; true when handled, with `result`.
+    virtual bool message(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+    virtual void place();
+
+    forms::Color surface_color() const;  // own back colour, else the container's, in the end the form's
+    forms::Color text_color(forms::Color fallback) const;
+    HBRUSH opaque(HDC dc, forms::Color back, forms::Color fore);
+
+    FormWindow& form_;
+    forms::Control& control_;
+    HWND hwnd_ = nullptr;
+
+  private:
+    static LRESULT CALLBACK subclass_proc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+};
+
+std::unique_ptr<ControlWindow> make_control_window(FormWindow& form, forms::Control& control);
+
+// The window class of frames and picture boxes, which host their controls as the form does.
+constexpr const char* kPanelClass = "VkPanel";
+
+} // namespace vk::platform::win32::ui

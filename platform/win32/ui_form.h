@@ -1,0 +1,99 @@
+// The native window of one form: its controls' windows, menu bar and tooltips, and the one window procedure
+// that turns their messages into model events.
+#pragma once
+#include "forms/form.h"
+#include "forms/observer.h"
+#include "platform/win32/ui_controls.h"
+#include "platform/win32/ui_gdi.h"
+#include "platform/win32/ui_menu.h"
+#include <windows.h>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vk::platform::win32::ui {
+
+// Model calls made from window procedures. An exception must not unwind through the system's frames, so it
+// waits here until the message loop rethrows it.
+class EventGuard {
+  public:
+    template <class F> void call(F&& f) noexcept {
+        if (pending_)
+            return;
+        try {
+            f();
+        } catch (...) {
+            pending_ = std::current_exception();
+        }
+    }
+    void rethrow();
+
+  private:
+    std::exception_ptr pending_;
+};
+
+class FormWindow {
+  public:
+    // Registers the window classes of forms and panels; again is harmless.
+    static void register_classes();
+    // The outer size of a form in twips, by its style; the screen's DPI when the form has no window.
+    static forms::TextSize outer_size_of(const forms::Form& form);
+
+    // Makes the form's window, hidden, with all its controls; sets form.native and control.native.
+    FormWindow(forms::Form& form, EventGuard& events);
+    ~FormWindow();
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    // Destroys the windows; with `detach` also clears the model's native handles.
+    void destroy(bool detach);
+    HWND hwnd() const { return hwnd_; }
+    forms::Form& form() const { return form_; }
+
+    void form_changed(forms::FormProp prop);
+    void control_changed(forms::Control& control, forms::Prop prop);
+    forms::TextSize outer_size() const;
+    // The message loop's turn before dispatching: accelerators, the tab order, dialog keys.
+    bool pre_translate(MSG& msg);
+
+    // For the control windows.
+    GdiCache& gdi() { return gdi_; }
+    UINT dpi() const { return dpi_; }
+    void set_tip(HWND tool, const std::string& text);
+    template <class F> void call(F&& f) noexcept {
+        if (alive_)
+            events_.call(std::forward<F>(f));
+    }
+    // True while the front end itself moves the focus: radio buttons then report no click.
+    bool moving_focus() const { return moving_focus_; }
+
+  private:
+    static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    bool handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+    bool on_command(WPARAM wp, LPARAM lp);
+    bool on_set_cursor(HWND over, WORD hit);
+    ControlWindow* window_of(HWND hwnd) const;
+    ControlWindow* window_of(const forms::Control& control) const;
+    void apply_geometry();
+    void set_icon();
+    void focus(HWND target);
+    std::vector<ControlWindow*> tab_stops() const;
+    bool tab(bool backwards);
+
+    forms::Form& form_;
+    EventGuard& events_;
+    HWND hwnd_ = nullptr;
+    DWORD style_ = 0, ex_style_ = 0;
+    UINT dpi_ = 96;
+    bool alive_ = true;
+    bool moving_focus_ = false;
+    HWND last_focus_ = nullptr;
+    HWND tips_ = nullptr;
+    HICON icons_[2] = {nullptr, nullptr};
+    GdiCache gdi_;
+    std::unique_ptr<MenuBar> menu_;
+    std::vector<std::unique_ptr<ControlWindow>> controls_;
+};
+
+} // namespace vk::platform::win32::ui

@@ -1,0 +1,91 @@
+// Twips at the window's DPI; fonts as the form model describes them; system colours by index.
+#include "platform/win32/ui_gdi.h"
+#include "platform/win32/ui_ansi.h"
+#include <cmath>
+#include <cstring>
+
+namespace vk::platform::win32::ui {
+namespace {
+
+UINT screen_dpi() {
+    HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(nullptr, dc);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+} // namespace
+
+UINT dpi_of(HWND window) {
+    // GetDpiForWindow exists from Windows 10 on; older systems have one DPI for everything.
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    if (window) {
+        if (FARPROC proc = GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")) {
+            const auto get = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void (*)()>(proc));
+            if (const UINT dpi = get(window))
+                return dpi;
+        }
+    }
+    return screen_dpi();
+}
+
+int to_px(double twips, UINT dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
+
+double to_twips(int px, UINT dpi) { return std::round(px * 1440.0 / dpi); }
+
+COLORREF to_colorref(forms::Color color) {
+    if (color & 0x80000000u)
+        return GetSysColor(static_cast<int>(color & 0xFFu));
+    return color & 0x00FFFFFFu;
+}
+
+HFONT create_font(const forms::Font& font, UINT dpi) {
+    LOGFONTA lf{};
+    lf.lfHeight = -MulDiv(static_cast<int>(std::lround(font.size * 100)), static_cast<int>(dpi), 7200);
+    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = font.italic;
+    lf.lfUnderline = font.underline;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    const std::string face = utf8_to_ansi(font.name);
+    std::strncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    return CreateFontIndirectA(&lf);
+}
+
+GdiCache::~GdiCache() {
+    for (const auto& entry : fonts_)
+        DeleteObject(entry.second);
+    for (const auto& entry : brushes_)
+        DeleteObject(entry.second);
+}
+
+HFONT GdiCache::font(const forms::Font& font) {
+    for (const auto& entry : fonts_)
+        if (entry.first == font)
+            return entry.second;
+    fonts_.emplace_back(font, create_font(font, dpi_));
+    return fonts_.back().second;
+}
+
+HBRUSH GdiCache::brush(forms::Color color) {
+    const COLORREF rgb = to_colorref(color);
+    for (const auto& entry : brushes_)
+        if (entry.first == rgb)
+            return entry.second;
+    brushes_.emplace_back(rgb, CreateSolidBrush(rgb));
+    return brushes_.back().second;
+}
+
+ScreenDc::ScreenDc(const forms::Font& font)
+    : dc_(GetDC(nullptr)), dpi_(dpi_of(nullptr)), font_(create_font(font, dpi_)), old_(SelectObject(dc_, font_)) {}
+
+ScreenDc::~ScreenDc() {
+    SelectObject(dc_, old_);
+    DeleteObject(font_);
+    ReleaseDC(nullptr, dc_);
+}
+
+} // namespace vk::platform::win32::ui

@@ -1,0 +1,106 @@
+// Headless program on scratch drives.
+#include "support/app_harness.h"
+#include "app/program_forms.h"
+#include "platform/posix/services.h"
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace vk::test {
+
+platform::FileOpOutcome RecordingShell::file_operation(std::uintptr_t owner, std::uint32_t func,
+                                                       std::string_view from, std::string_view to,
+                                                       std::uint16_t flags) {
+    calls.push_back({owner, func, std::string(from), std::string(to), flags});
+    if (answer)
+        return *answer;
+    return real_.file_operation(owner, func, from, to, flags);
+}
+
+void RecordingShell::open(std::uintptr_t, std::string_view file, int) { opened.emplace_back(file); }
+
+AppHarness::AppHarness() {
+    std::random_device rd;
+    root = fs::temp_directory_path() / ("vk-app-" + std::to_string(rd()) + std::to_string(rd()));
+    stick = root / "stick";
+    target = root / "target";
+    system_disk = root / "c";
+    for (const auto& dir : {stick, target, system_disk})
+        fs::create_directories(dir);
+    platform::posix::Config config;
+    config.drives = {{'c', system_disk.string()}, {'d', target.string()}, {'e', stick.string()}};
+    config.labels = {{'e', "STICK"}};
+    config.working_directory = "e:\\";
+    config.program_folder = "e:\\";
+    services_ = std::make_unique<platform::posix::PosixServices>(config);
+    system = services_->system();
+    shell = std::make_unique<RecordingShell>(*system.shell);
+    system.shell = shell.get();
+    system.clock = &clock;
+}
+
+AppHarness::~AppHarness() {
+    program.reset();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+forms::Program& AppHarness::start() {
+    program.reset();
+    observer.ended = false;
+    program = std::make_unique<forms::Program>(observer, [this] {
+        const auto s = system.screen->size_twips();
+        return forms::TextSize{s.width, s.height};
+    });
+    app::register_forms(*program, system);
+    app::start(*program);
+    return *program;
+}
+
+void AppHarness::close_main() { program->form("Hauptform").request_close(); }
+
+std::string AppHarness::read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return "<missing>";
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void AppHarness::write(const fs::path& file, std::string_view bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+fs::path AppHarness::initials_file() const {
+    const fs::path folder = stick / "+Vemo" / "+Vemokeep";
+    for (const char* name : {"+Vemokeep_Initialen.txt", "+Vemokeep_initialen.txt"})
+        if (fs::exists(folder / name))
+            return folder / name;
+    return folder / "+Vemokeep_Initialen.txt";
+}
+
+std::map<std::string, std::string> snapshot(const fs::path& dir, const std::vector<std::string>& skip) {
+    std::map<std::string, std::string> files;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string rel = fs::relative(it->path(), dir).generic_string();
+        bool skipped = false;
+        for (const auto& s : skip)
+            skipped = skipped || rel.rfind(s, 0) == 0;
+        if (skipped) {
+            if (it->is_directory())
+                it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_directory())
+            files[rel + "/"] = "";
+        else
+            files[rel] = AppHarness::read(it->path());
+    }
+    return files;
+}
+
+} // namespace vk::test

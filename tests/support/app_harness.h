@@ -1,0 +1,73 @@
+// The whole program headless on real files: a scratch stick as e:, a target as d:, a system disk as c:.
+#pragma once
+#include "forms/observer.h"
+#include "forms/program.h"
+#include "platform/system.h"
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vk::test {
+
+// Records every shell call and passes it on to the build's real shell, unless told to fail.
+class RecordingShell : public platform::Shell {
+  public:
+    explicit RecordingShell(platform::Shell& real) : real_(real) {}
+    struct Call {
+        std::uintptr_t owner;
+        std::uint32_t func;
+        std::string from, to;
+        std::uint16_t flags;
+    };
+    std::vector<Call> calls;
+    std::vector<std::string> opened;
+    std::optional<platform::FileOpOutcome> answer;  // set: the shell does nothing and answers this
+
+    platform::FileOpOutcome file_operation(std::uintptr_t owner, std::uint32_t func, std::string_view from,
+                                           std::string_view to, std::uint16_t flags) override;
+    void open(std::uintptr_t owner, std::string_view file, int show) override;
+
+  private:
+    platform::Shell& real_;
+};
+
+class FixedClock : public platform::Clock {
+  public:
+    platform::Date date{2024, 3, 9};
+    platform::Date today() override { return date; }
+};
+
+class AppHarness {
+  public:
+    AppHarness();
+    ~AppHarness();
+
+    std::filesystem::path root, stick, target, system_disk;
+    FixedClock clock;
+    forms::HeadlessObserver observer;
+    platform::System system;
+    std::unique_ptr<RecordingShell> shell;
+    std::unique_ptr<forms::Program> program;
+
+    // A new run of the program: registers the windows and loads and shows the main window.
+    forms::Program& start();
+    // Ends the running program through the main window's close box.
+    void close_main();
+    forms::Form& form(const char* name) { return program->form(name); }
+    forms::Form* find(const char* name) { return program->find(name); }
+
+    static std::string read(const std::filesystem::path& file);
+    static void write(const std::filesystem::path& file, std::string_view bytes);
+    std::filesystem::path settings() const { return stick / "+Vemo" / "+Vemokeep" / "+Vemo.ini"; }
+    std::filesystem::path initials_file() const;  // whichever spelling exists, else the capital one
+
+  private:
+    std::unique_ptr<platform::SystemServices> services_;
+};
+
+// Every regular file below `dir` with its bytes, relative paths as keys; folders as "<dir>/".
+std::map<std::string, std::string> snapshot(const std::filesystem::path& dir,
+                                            const std::vector<std::string>& skip = {});
+
+} // namespace vk::test
