@@ -1,7 +1,7 @@
 // Control windows: standard Win32 controls, so that screen readers find every text, and panels of our own.
 #include "platform/win32/ui_controls.h"
 #include "forms/form.h"
-#include "platform/win32/ui_ansi.h"
+#include "platform/win32/ansi.h"
 #include "platform/win32/ui_form.h"
 #include <commctrl.h>
 
@@ -14,10 +14,10 @@ using forms::Prop;
 std::string window_text(HWND hwnd) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
     text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
-    return ansi_to_utf8(text);
+    return from_ansi(text);
 }
 
-void set_window_text(HWND hwnd, const std::string& utf8) { SetWindowTextA(hwnd, utf8_to_ansi(utf8).c_str()); }
+void set_window_text(HWND hwnd, const std::string& utf8) { SetWindowTextA(hwnd, to_ansi(utf8).c_str()); }
 
 // Label: a STATIC that reports clicks; opaque in its back colour unless transparent.
 class LabelWindow : public ControlWindow {
@@ -63,7 +63,7 @@ class ImageWindow : public ControlWindow {
         HBITMAP old = bitmap_;
         const std::string& name = control_.spec().picture;
         bitmap_ = name.empty() ? nullptr
-                               : static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), utf8_to_ansi(name).c_str(),
+                               : static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), to_ansi(name).c_str(),
                                                                  IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
         SendMessageA(hwnd_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap_));
         if (old)
@@ -75,6 +75,9 @@ class ImageWindow : public ControlWindow {
             form_.call([this] { control_.click(); });
     }
     HBRUSH paint_colors(HDC dc) override { return opaque(dc, surface_color(), forms::kButtonText); }
+
+  private:
+    HBITMAP bitmap_ = nullptr;
 };
 
 class ButtonWindow : public ControlWindow {
@@ -177,7 +180,7 @@ class ListWindow : public ControlWindow {
         SendMessageA(hwnd_, combo_ ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
         for (const std::string& item : control_.items())
             SendMessageA(hwnd_, combo_ ? CB_ADDSTRING : LB_ADDSTRING, 0,
-                         reinterpret_cast<LPARAM>(utf8_to_ansi(item).c_str()));
+                         reinterpret_cast<LPARAM>(to_ansi(item).c_str()));
         update(Prop::ListIndex);
     }
     void place() override {
@@ -250,7 +253,7 @@ class PanelWindow : public ControlWindow {
         box.top += metrics.tmHeight / 2;
         DrawEdge(dc, &box, EDGE_ETCHED, BF_RECT);
         if (!control_.text().empty()) {
-            const std::string text = utf8_to_ansi(control_.text());
+            const std::string text = to_ansi(control_.text());
             RECT caption{metrics.tmAveCharWidth, 0, 0, 0};
             DrawTextA(dc, text.c_str(), -1, &caption, DT_SINGLELINE | DT_CALCRECT);
             InflateRect(&caption, metrics.tmAveCharWidth / 2, 0);
@@ -274,7 +277,7 @@ void ControlWindow::create(HWND parent, int id) {
         style |= WS_DISABLED;
     if (takes_focus())
         style |= WS_TABSTOP;
-    const std::string text = shows_text() ? utf8_to_ansi(control_.text()) : std::string();
+    const std::string text = shows_text() ? to_ansi(control_.text()) : std::string();
     hwnd_ = CreateWindowExA(kind.ex_style, kind.window_class, text.c_str(), style, 0, 0, 0, 0, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), &form_);
     if (!hwnd_)

@@ -90,6 +90,7 @@ class FormWindow {
     bool moving_focus_ = false;
     HWND last_focus_ = nullptr;
     HWND tips_ = nullptr;
+    std::vector<HWND> tipped_;
     HICON icons_[2] = {nullptr, nullptr};
     GdiCache gdi_;
     std::unique_ptr<MenuBar> menu_;

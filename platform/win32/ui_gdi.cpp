@@ -1,6 +1,6 @@
 // Twips at the window's DPI; fonts as the form model describes them; system colours by index.
 #include "platform/win32/ui_gdi.h"
-#include "platform/win32/ui_ansi.h"
+#include "platform/win32/ansi.h"
 #include <cmath>
 #include <cstring>
 
@@ -50,7 +50,7 @@ HFONT create_font(const forms::Font& font, UINT dpi) {
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    const std::string face = utf8_to_ansi(font.name);
+    const std::string face = to_ansi(font.name);
     std::strncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
     return CreateFontIndirectA(&lf);
 }

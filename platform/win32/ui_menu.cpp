@@ -1,7 +1,7 @@
 // Menus: the bar is rebuilt when an item shows or hides; texts and enabled states change in place.
 #include "platform/win32/ui_menu.h"
 #include "core/error.h"
-#include "platform/win32/ui_ansi.h"
+#include "platform/win32/ansi.h"
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -13,7 +13,7 @@ std::string menu_text(const forms::Control& item) {
     std::string text = item.text();
     if (!item.spec().shortcut.empty())
         text += "\t" + item.spec().shortcut;
-    return utf8_to_ansi(text);
+    return to_ansi(text);
 }
 
 // F1 .. F24 as 1 .. 24; 0 for any other key.

@@ -86,7 +86,9 @@ fs::path AppHarness::initials_file() const {
 std::map<std::string, std::string> snapshot(const fs::path& dir, const std::vector<std::string>& skip) {
     std::map<std::string, std::string> files;
     for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string rel = fs::relative(it->path(), dir).generic_string();
+        std::string rel = fs::relative(it->path(), dir).generic_string();
+        if (it->is_directory())
+            rel += "/";
         bool skipped = false;
         for (const auto& s : skip)
             skipped = skipped || rel.rfind(s, 0) == 0;
@@ -96,7 +98,7 @@ std::map<std::string, std::string> snapshot(const fs::path& dir, const std::vect
             continue;
         }
         if (it->is_directory())
-            files[rel + "/"] = "";
+            files[rel] = "";
         else
             files[rel] = AppHarness::read(it->path());
     }

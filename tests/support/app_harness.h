@@ -4,6 +4,8 @@
 #include "forms/program.h"
 #include "platform/system.h"
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>

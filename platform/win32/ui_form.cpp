@@ -1,0 +1,381 @@
+// Forms as top-level windows: style from the border, client area in twips, focus order, and model events.
+#include "platform/win32/ui_form.h"
+#include "core/error.h"
+#include "platform/win32/ansi.h"
+#include <commctrl.h>
+#include <algorithm>
+#include <utility>
+
+namespace vk::platform::win32::ui {
+namespace {
+
+constexpr const char* kFormClass = "VkForm";
+constexpr int kFirstControlId = 1000;
+
+struct Styles {
+    DWORD style;
+    DWORD ex_style;
+};
+
+Styles styles_of(const forms::FormSpec& spec) {
+    Styles styles{WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0};
+    if (spec.border == forms::Border::Sizable)
+        styles.style = WS_OVERLAPPEDWINDOW;
+    if (spec.border == forms::Border::FixedTool)
+        styles = {WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW};
+    else if (spec.in_taskbar)
+        styles.ex_style |= WS_EX_APPWINDOW;
+    styles.style |= WS_CLIPCHILDREN;
+    styles.ex_style |= WS_EX_CONTROLPARENT;
+    return styles;
+}
+
+SIZE outer_px(const forms::FormSpec& spec, Styles styles, bool menu, UINT dpi) {
+    RECT rect{0, 0, to_px(spec.width, dpi), to_px(spec.height, dpi)};
+    AdjustWindowRectEx(&rect, styles.style, menu, styles.ex_style);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+} // namespace
+
+void EventGuard::rethrow() {
+    if (pending_)
+        std::rethrow_exception(std::exchange(pending_, nullptr));
+}
+
+void FormWindow::register_classes() {
+    WNDCLASSEXA window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = window_proc;
+    window_class.hInstance = GetModuleHandleA(nullptr);
+    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    window_class.lpszClassName = kFormClass;
+    RegisterClassExA(&window_class);  // fails harmlessly when a second front end registers again
+    window_class.style = CS_HREDRAW | CS_VREDRAW;
+    window_class.lpszClassName = kPanelClass;
+    RegisterClassExA(&window_class);
+}
+
+forms::TextSize FormWindow::outer_size_of(const forms::Form& form) {
+    const UINT dpi = dpi_of(nullptr);
+    const SIZE size = outer_px(form.spec(), styles_of(form.spec()), false, dpi);
+    return {to_twips(size.cx, dpi), to_twips(size.cy, dpi)};
+}
+
+FormWindow::FormWindow(forms::Form& form, EventGuard& events) : form_(form), events_(events) {
+    const auto& controls = form.controls();
+    std::vector<std::pair<forms::Control*, int>> items;
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls[i]->kind() == forms::Kind::MenuItem)
+            items.emplace_back(controls[i].get(), kFirstControlId + static_cast<int>(i));
+    menu_ = std::make_unique<MenuBar>(std::move(items));
+
+    const Styles styles = styles_of(form.spec());
+    style_ = styles.style;
+    ex_style_ = styles.ex_style;
+    hwnd_ = CreateWindowExA(ex_style_, kFormClass, to_ansi(form.caption()).c_str(), style_, 0, 0, 0, 0, nullptr,
+                            nullptr, GetModuleHandleA(nullptr), this);
+    if (!hwnd_)
+        throw Error("cannot create the window of " + form.name());
+    dpi_ = dpi_of(hwnd_);
+    gdi_.set_dpi(dpi_);
+
+    controls_.resize(controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        forms::Control& control = *controls[i];
+        controls_[i] = make_control_window(*this, control);
+        if (!controls_[i])
+            continue;
+        const ControlWindow* host = control.container() ? window_of(*control.container()) : nullptr;
+        controls_[i]->create(host ? host->hwnd() : hwnd_, kFirstControlId + static_cast<int>(i));
+    }
+    menu_->attach(hwnd_);
+    set_icon();
+    apply_geometry();
+    form.native = reinterpret_cast<std::uintptr_t>(hwnd_);
+}
+
+FormWindow::~FormWindow() { destroy(false); }
+
+void FormWindow::destroy(bool detach) {
+    alive_ = false;
+    if (detach) {
+        form_.native = 0;
+        for (const auto& window : controls_)
+            if (window)
+                window->control().native = 0;
+    }
+    // Children, the tooltip window (owned) and the menu go with the window.
+    if (hwnd_)
+        DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+    for (HICON& icon : icons_)
+        if (icon)
+            DestroyIcon(std::exchange(icon, nullptr));
+}
+
+void FormWindow::set_icon() {
+    const std::string& name = form_.spec().icon;
+    if (name.empty())
+        return;
+    const WPARAM kinds[2] = {ICON_SMALL, ICON_BIG};
+    for (int i = 0; i < 2; ++i) {
+        icons_[i] = static_cast<HICON>(
+            LoadImageA(GetModuleHandleA(nullptr), to_ansi(name).c_str(), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+        if (icons_[i])
+            SendMessageA(hwnd_, WM_SETICON, kinds[i], reinterpret_cast<LPARAM>(icons_[i]));
+    }
+}
+
+void FormWindow::apply_geometry() {
+    const SIZE size = outer_px(form_.spec(), {style_, ex_style_}, GetMenu(hwnd_) != nullptr, dpi_);
+    SetWindowPos(hwnd_, nullptr, to_px(form_.left(), dpi_), to_px(form_.top(), dpi_), size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // A menu bar that wraps takes more room than AdjustWindowRectEx allows for.
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const int missing = to_px(form_.spec().height, dpi_) - client.bottom;
+    if (missing != 0)
+        SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy + missing, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+forms::TextSize FormWindow::outer_size() const {
+    RECT rect;
+    GetWindowRect(hwnd_, &rect);
+    return {to_twips(rect.right - rect.left, dpi_), to_twips(rect.bottom - rect.top, dpi_)};
+}
+
+void FormWindow::form_changed(forms::FormProp prop) {
+    switch (prop) {
+    case forms::FormProp::Caption:
+        SetWindowTextA(hwnd_, to_ansi(form_.caption()).c_str());
+        break;
+    case forms::FormProp::Geometry:
+        apply_geometry();
+        break;
+    case forms::FormProp::Visible:
+        if (!form_.visible()) {
+            ShowWindow(hwnd_, SW_HIDE);
+            break;
+        }
+        ShowWindow(hwnd_, SW_SHOWNORMAL);
+        if (GetActiveWindow() == hwnd_ && !IsChild(hwnd_, GetFocus())) {
+            const auto stops = tab_stops();
+            if (!stops.empty())
+                focus(stops.front()->hwnd());
+        }
+        break;
+    }
+}
+
+void FormWindow::control_changed(forms::Control& control, forms::Prop prop) {
+    if (control.kind() == forms::Kind::MenuItem) {
+        menu_->update(control, prop);
+        return;
+    }
+    // A container's font is its controls' font unless they have their own.
+    if (prop == forms::Prop::Font) {
+        for (const auto& window : controls_)
+            if (window)
+                window->update(prop);
+        return;
+    }
+    if (ControlWindow* window = window_of(control))
+        window->update(prop);
+}
+
+void FormWindow::set_tip(HWND tool, const std::string& text) {
+    if (!tips_) {
+        if (text.empty())
+            return;
+        tips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    }
+    std::string ansi = to_ansi(text);
+    TOOLINFOA info{};
+    info.cbSize = TTTOOLINFOA_V2_SIZE;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = GetParent(tool);
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    info.lpszText = ansi.data();
+    const auto known = std::find(tipped_.begin(), tipped_.end(), tool);
+    if (text.empty()) {
+        if (known != tipped_.end()) {
+            SendMessageA(tips_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+            tipped_.erase(known);
+        }
+    } else if (known != tipped_.end()) {
+        SendMessageA(tips_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+    } else {
+        SendMessageA(tips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+        tipped_.push_back(tool);
+    }
+}
+
+ControlWindow* FormWindow::window_of(HWND hwnd) const {
+    for (const auto& window : controls_)
+        if (window && window->hwnd() == hwnd)
+            return window.get();
+    return nullptr;
+}
+
+ControlWindow* FormWindow::window_of(const forms::Control& control) const {
+    for (const auto& window : controls_)
+        if (window && &window->control() == &control)
+            return window.get();
+    return nullptr;
+}
+
+void FormWindow::focus(HWND target) {
+    moving_focus_ = true;
+    SetFocus(target);
+    moving_focus_ = false;
+}
+
+std::vector<ControlWindow*> FormWindow::tab_stops() const {
+    std::vector<ControlWindow*> stops;
+    for (const auto& window : controls_)
+        if (window && window->takes_focus() && IsWindowVisible(window->hwnd()) && IsWindowEnabled(window->hwnd()))
+            stops.push_back(window.get());
+    std::stable_sort(stops.begin(), stops.end(), [](const ControlWindow* a, const ControlWindow* b) {
+        return a->control().spec().tab_index < b->control().spec().tab_index;
+    });
+    return stops;
+}
+
+bool FormWindow::tab(bool backwards) {
+    const auto stops = tab_stops();
+    if (stops.empty())
+        return false;
+    HWND focused = GetFocus();
+    const auto at = std::find_if(stops.begin(), stops.end(), [focused](const ControlWindow* window) {
+        return window->hwnd() == focused || IsChild(window->hwnd(), focused);
+    });
+    const std::size_t count = stops.size();
+    std::size_t next = backwards ? count - 1 : 0;
+    if (at != stops.end()) {
+        const auto here = static_cast<std::size_t>(at - stops.begin());
+        next = backwards ? (here + count - 1) % count : (here + 1) % count;
+    }
+    HWND target = stops[next]->hwnd();
+    focus(target);
+    if (stops[next]->control().kind() == forms::Kind::TextBox)
+        SendMessageA(target, EM_SETSEL, 0, -1);  // as a dialog selects a text box's text on Tab
+    return true;
+}
+
+bool FormWindow::pre_translate(MSG& msg) {
+    if (!hwnd_)
+        return false;
+    if (HACCEL table = menu_->accelerators(); table && TranslateAcceleratorA(hwnd_, table, &msg))
+        return true;
+    // Our own tab order: the dialog manager's follows the z-order, which here is the layout's.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 &&
+        tab(GetKeyState(VK_SHIFT) < 0))
+        return true;
+    return IsDialogMessageA(hwnd_, &msg) != FALSE;
+}
+
+LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE)
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams));
+    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    LRESULT result = 0;
+    if (self && self->handle(hwnd, msg, wp, lp, result))
+        return result;
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+// Messages of the form's window and of its panels; a panel's own painting is its control window's.
+bool FormWindow::handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    switch (msg) {
+    case WM_COMMAND:
+        return on_command(wp, lp);
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        if (ControlWindow* window = window_of(reinterpret_cast<HWND>(lp)))
+            if (HBRUSH brush = window->paint_colors(reinterpret_cast<HDC>(wp))) {
+                result = reinterpret_cast<LRESULT>(brush);
+                return true;
+            }
+        return false;
+    case WM_SETCURSOR:
+        result = TRUE;
+        return on_set_cursor(reinterpret_cast<HWND>(wp), LOWORD(lp));
+    case WM_NCDESTROY:
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        if (hwnd == hwnd_)
+            hwnd_ = nullptr;
+        return false;
+    default:
+        break;
+    }
+    if (hwnd != hwnd_)
+        return false;
+    switch (msg) {
+    case WM_ERASEBKGND: {
+        RECT area;
+        GetClientRect(hwnd, &area);
+        FillRect(reinterpret_cast<HDC>(wp), &area, gdi_.brush(form_.spec().back_color));
+        result = 1;
+        return true;
+    }
+    case WM_MOUSEMOVE: {
+        const double x = to_twips(static_cast<short>(LOWORD(lp)), dpi_);
+        const double y = to_twips(static_cast<short>(HIWORD(lp)), dpi_);
+        call([this, x, y] { form_.mouse_move(x, y); });
+        return false;
+    }
+    case WM_CLOSE:
+        // The model decides; its unload destroys the window.
+        call([this] { form_.request_close(); });
+        return true;
+    case WM_ACTIVATE:
+        if (LOWORD(wp) == WA_INACTIVE && IsChild(hwnd, GetFocus()))
+            last_focus_ = GetFocus();
+        return false;
+    case WM_SETFOCUS: {
+        HWND target = last_focus_;
+        if (!window_of(target) || !IsWindowVisible(target) || !IsWindowEnabled(target)) {
+            const auto stops = tab_stops();
+            target = stops.empty() ? nullptr : stops.front()->hwnd();
+        }
+        if (target)
+            focus(target);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool FormWindow::on_command(WPARAM wp, LPARAM lp) {
+    const WORD code = HIWORD(wp);
+    if (lp) {
+        ControlWindow* window = window_of(reinterpret_cast<HWND>(lp));
+        if (window)
+            window->command(code);
+        return window != nullptr;
+    }
+    forms::Control* item = menu_->item(LOWORD(wp));
+    if (!item)
+        return false;
+    // An accelerator (code 1) of an item that is not in the menu does nothing.
+    if (code != 1 || item->visible())
+        call([item] { item->click(); });
+    return true;
+}
+
+bool FormWindow::on_set_cursor(HWND over, WORD hit) {
+    const ControlWindow* window = window_of(over);
+    if (hit != HTCLIENT || !window || window->control().mouse_pointer() != forms::kPointerCustom)
+        return false;
+    SetCursor(LoadCursorA(nullptr, IDC_HAND));
+    return true;
+}
+
+} // namespace vk::platform::win32::ui

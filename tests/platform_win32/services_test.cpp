@@ -1,0 +1,178 @@
+// The real Win32 services under Wine: a shell copy of a whole tree, files, profile strings, drives.
+#include "core/error.h"
+#include "platform/system.h"
+#include "platform/win32/ansi.h"
+#include "shellcopy/file_operation.h"
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <sstream>
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytes_of(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void put(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Relative path -> contents, folders as "<dir>".
+std::map<std::string, std::string> tree(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(entry.path(), root).generic_string();
+        entries[name] = entry.is_directory() ? "<dir>" : bytes_of(entry.path());
+    }
+    return entries;
+}
+
+class Win32Services : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device random;
+        root_ = fs::temp_directory_path() / ("vk-services-" + std::to_string(random()));
+        fs::create_directories(root_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(root_ / "ro.txt", fs::perms::owner_write, fs::perm_options::add, ignored);
+        fs::remove_all(root_, ignored);
+    }
+    std::string at(const std::string& relative) const { return (root_ / relative).string(); }
+
+    std::unique_ptr<platform::SystemServices> services_ = platform::make_system_services();
+    platform::System sys_ = services_->system();
+    fs::path root_;
+};
+
+TEST_F(Win32Services, ShellCopiesAWholeTreeIntoAMissingFolder) {
+    const fs::path src = root_ / "src";
+    fs::create_directories(src / "sub" / "nested");
+    fs::create_directories(src / "empty");
+    put(src / "top.txt", "top\r\n");
+    put(src / "sub" / "nested" / "bin.dat", std::string("\0\x01\xff\r\n\x1a end", 10));
+    put(src / "sub" / ".hidden", "secret");
+    sys_.files->set_hidden_only((src / "sub" / ".hidden").string());
+
+    const std::string dest = at("dst\\new\\deeper");
+    EXPECT_TRUE(FileOperation(*sys_.shell, 0, kFoCopy, src.string() + "\\*.*", dest, false, true));
+
+    const auto expected = tree(src);
+    ASSERT_EQ(expected.size(), 6u);
+    EXPECT_EQ(tree(dest), expected);
+    EXPECT_TRUE(sys_.files->attributes(dest + "\\sub\\.hidden").hidden);
+}
+
+TEST_F(Win32Services, ShellCopyIntoAnImpossibleFolderIsFalse) {
+    put(root_ / "a.txt", "a");
+    put(root_ / "blocker", "a file where a folder would have to be");
+    EXPECT_FALSE(FileOperation(*sys_.shell, 0, kFoCopy, at("a.txt"), at("blocker\\inside"), false, false));
+    EXPECT_FALSE(fs::exists(root_ / "blocker" / "inside"));
+}
+
+TEST_F(Win32Services, AttributesTellMissingFromPresent) {
+    fs::create_directories(root_ / "folder");
+    put(root_ / "file.txt", "x");
+    put(root_ / "ghost.txt", "x");
+    sys_.files->set_hidden_only(at("ghost.txt"));
+
+    struct Case {
+        std::string path;
+        bool exists, folder, hidden;
+    };
+    for (const Case& c : {Case{at("nothing.txt"), false, false, false},
+                          Case{at("no\\such\\folder\\file.txt"), false, false, false},
+                          Case{at("folder"), true, true, false}, Case{at("file.txt"), true, false, false},
+                          Case{root_.string() + "/file.txt", true, false, false},
+                          Case{at("ghost.txt"), true, false, true}}) {
+        const platform::Attributes a = sys_.files->attributes(c.path);
+        EXPECT_EQ(a.exists, c.exists) << c.path;
+        EXPECT_EQ(a.folder, c.folder) << c.path;
+        EXPECT_EQ(a.hidden, c.hidden) << c.path;
+    }
+}
+
+TEST_F(Win32Services, MakeFolderAndSetHiddenOnly) {
+    sys_.files->make_folder(at("made"));
+    EXPECT_TRUE(fs::is_directory(root_ / "made"));
+    EXPECT_THROW(sys_.files->make_folder(at("missing\\parent")), Error);
+
+    put(root_ / "ro.txt", "x");
+    fs::permissions(root_ / "ro.txt", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    ASSERT_TRUE(sys_.files->attributes(at("ro.txt")).readonly);
+    sys_.files->set_hidden_only(at("ro.txt"));
+    const platform::Attributes a = sys_.files->attributes(at("ro.txt"));
+    EXPECT_TRUE(a.hidden);
+    EXPECT_FALSE(a.readonly);
+    EXPECT_FALSE(a.system);
+    EXPECT_THROW(sys_.files->set_hidden_only(at("nothing.txt")), Error);
+}
+
+TEST_F(Win32Services, TextIsStoredInTheAnsiCodePage) {
+    const std::string text = "\"Grüße\"\r\n";  // UTF-8 in the program
+    const std::string name = "Grüße.txt";
+    ASSERT_EQ(platform::win32::to_ansi("ü").size(), 1u) << "the test expects a single-byte ANSI code page";
+
+    sys_.files->write_text(at(name), text);
+    const fs::path on_disk = root_ / fs::path(std::u8string(u8"Grüße.txt"));
+    ASSERT_TRUE(fs::exists(on_disk)) << "the file name went through the wrong code page";
+    EXPECT_EQ(bytes_of(on_disk), platform::win32::to_ansi(text));
+    EXPECT_EQ(bytes_of(on_disk).size(), text.size() - 2);
+    EXPECT_EQ(sys_.files->read_text(at(name)), text);
+
+    sys_.files->write_text(at(name), "");  // replaces, never appends
+    EXPECT_EQ(sys_.files->read_text(at(name)), "");
+    EXPECT_THROW(sys_.files->read_text(at("nothing.txt")), Error);
+
+    put(root_ / "hidden.txt", "old");
+    sys_.files->set_hidden_only(at("hidden.txt"));
+    sys_.files->write_text(at("hidden.txt"), "new");
+    EXPECT_EQ(bytes_of(root_ / "hidden.txt"), "new");
+}
+
+TEST_F(Win32Services, ProgramFolderHoldsTheExe) {
+    const std::string folder = sys_.files->program_folder();
+    ASSERT_GE(folder.size(), 3u);
+    if (folder.size() == 3)
+        EXPECT_EQ(folder.substr(1), ":\\");
+    else
+        EXPECT_NE(folder.back(), '\\');
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "test_platform_win32.exe")) << folder;
+}
+
+TEST_F(Win32Services, ProfileStringsKeepToTheBuffer) {
+    const std::string ini = at("settings.ini");
+    sys_.profile->write_string("Hauptform", "Drive1", "d: [Daten]", ini);
+    EXPECT_EQ(sys_.profile->get_string("Hauptform", "Drive1", 255, ini), "d: [Daten]");
+    EXPECT_EQ(sys_.profile->get_string("Hauptform", "Drive1", 4, ini), "d: ");
+    EXPECT_EQ(sys_.profile->get_string("Hauptform", "Other", 255, ini), "");
+    EXPECT_EQ(sys_.profile->get_string("Nothing", "Drive1", 255, ini), "");
+}
+
+TEST_F(Win32Services, DrivesIncludeC) {
+    const auto drives = sys_.drives->list();
+    ASSERT_FALSE(drives.empty());
+    bool c = false;
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        EXPECT_TRUE(drives[i].letter >= 'a' && drives[i].letter <= 'z') << drives[i].letter;
+        if (i > 0) {
+            EXPECT_LT(drives[i - 1].letter, drives[i].letter);
+        }
+        c = c || drives[i].letter == 'c';
+    }
+    EXPECT_TRUE(c);
+}
+
+} // namespace
+} // namespace vk
