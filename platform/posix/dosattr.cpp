@@ -11,12 +11,20 @@ namespace {
 constexpr const char* attr_name = "user.DOSATTRIB";
 }
 
-std::uint32_t read_dos_bits(const std::string& native) {
+std::string read_dos_text(const std::string& native) {
     char buffer[64] = {};
-    const ssize_t size = ::getxattr(native.c_str(), attr_name, buffer, sizeof buffer - 1);
-    if (size <= 0)
-        return 0;
-    std::string_view text(buffer, static_cast<std::size_t>(size));
+    const ssize_t size = ::getxattr(native.c_str(), attr_name, buffer, sizeof buffer);
+    return size > 0 ? std::string(buffer, static_cast<std::size_t>(size)) : std::string();
+}
+
+void write_dos_text(const std::string& native, const std::string& text) {
+    if (::setxattr(native.c_str(), attr_name, text.data(), text.size(), 0) != 0)
+        throw Error("cannot set the attributes of " + native + ": " + std::generic_category().message(errno));
+}
+
+std::uint32_t read_dos_bits(const std::string& native) {
+    const std::string raw = read_dos_text(native);
+    std::string_view text = raw;
     while (!text.empty() && text.back() == '\0')
         text.remove_suffix(1);
     unsigned base = 10;
@@ -44,9 +52,7 @@ void write_dos_bits(const std::string& native, std::uint32_t bits) {
         text.insert(text.begin(), digits[bits % 16]);
         bits /= 16;
     } while (bits != 0);
-    text = "0x" + text;
-    if (::setxattr(native.c_str(), attr_name, text.data(), text.size(), 0) != 0)
-        throw Error("cannot set the attributes of " + native + ": " + std::generic_category().message(errno));
+    write_dos_text(native, "0x" + text);
 }
 
 } // namespace vk::platform::posix

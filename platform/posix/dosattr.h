@@ -9,6 +9,11 @@ inline constexpr std::uint32_t attr_readonly = 0x01;
 inline constexpr std::uint32_t attr_hidden = 0x02;
 inline constexpr std::uint32_t attr_system = 0x04;
 
+// The attribute's raw text ("0x22", or decimal digits as other tools write it); empty when absent.
+std::string read_dos_text(const std::string& native);
+// vk::Error when the attribute cannot be set.
+void write_dos_text(const std::string& native, const std::string& text);
+
 // 0 when the entry has no such attribute or it cannot be read.
 std::uint32_t read_dos_bits(const std::string& native);
 // vk::Error when the attribute cannot be set.

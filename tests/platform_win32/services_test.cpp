@@ -48,7 +48,8 @@ class Win32Services : public ::testing::Test {
         fs::permissions(root_ / "ro.txt", fs::perms::owner_write, fs::perm_options::add, ignored);
         fs::remove_all(root_, ignored);
     }
-    std::string at(const std::string& relative) const { return (root_ / relative).string(); }
+    // Joined as text: a std::filesystem::path would reinterpret the UTF-8 bytes of a name.
+    std::string at(const std::string& relative) const { return root_.string() + "\\" + relative; }
 
     std::unique_ptr<platform::SystemServices> services_ = platform::make_system_services();
     platform::System sys_ = services_->system();

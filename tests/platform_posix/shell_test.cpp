@@ -1,0 +1,116 @@
+// The shell's copy on the drive folders: whole trees, wildcards, replacing, copying a drive into itself.
+#include "posix_fixture.h"
+#include <map>
+
+namespace vk::test {
+namespace {
+
+using Copy = PosixDrivesTest;
+
+constexpr std::uint32_t fo_copy = 2;
+constexpr std::uint16_t flags = 0x50;  // the backup run's NOCONFIRMATION | ALLOWUNDO
+
+std::string list(std::initializer_list<std::string_view> paths) {
+    std::string text;
+    for (std::string_view path : paths) {
+        text += path;
+        text += '\0';
+    }
+    return text + '\0';
+}
+
+// Every entry below `root` by relative path: file content, or "<dir>", plus its DOS attribute text.
+std::map<std::string, std::string> tree(const std::filesystem::path& root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string attr = platform::posix::read_dos_text(entry.path().string());
+        entries[std::filesystem::relative(entry.path(), root).string()] =
+            (entry.is_directory() ? std::string("<dir>") : bytes(entry.path())) + "|" + attr;
+    }
+    return entries;
+}
+
+class CopyTree : public Copy {
+  protected:
+    CopyTree() {
+        std::filesystem::remove_all(e / "tools");
+        std::string binary;
+        for (int i = 0; i < 70000; ++i)
+            binary += static_cast<char>(i * 7 % 256);
+        put(e / "a.txt", "alpha");
+        put(e / "hidden.txt", "h");
+        set_dos(e / "hidden.txt", "0x2");
+        put(e / "+Vemo" / "+Vemokeep" / "+Vemokeep_initialen.txt", "\r\n");
+        set_dos(e / "+Vemo", "0x6");
+        put(e / "n1" / "n2" / "deep.bin", binary);
+        put(e / "Ümlaut ä" / "größe.txt", "ß");
+        std::filesystem::create_directories(e / "empty");
+    }
+};
+
+TEST_F(CopyTree, CopiesEverythingBelowTheDriveRootByteExact) {
+    const auto before = tree(e);
+    const auto outcome = system.shell->file_operation(0, fo_copy, list({"\\*.*"}), list({"d:\\+Vemokeep\\2024-01-31"}), flags);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_FALSE(outcome.any_aborted);
+    EXPECT_EQ(tree(d / "+Vemokeep" / "2024-01-31"), before);
+    EXPECT_EQ(tree(e), before) << "source untouched";
+}
+
+TEST_F(CopyTree, ADriveCopiedIntoAFolderOnItselfLeavesTheNewCopyOut) {
+    const auto before = tree(e);
+    const auto outcome = system.shell->file_operation(0, fo_copy, list({"\\*.*"}), list({"e:\\+Vemokeep\\2024-01-31"}), flags);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(tree(e / "+Vemokeep" / "2024-01-31"), before);
+}
+
+TEST_F(CopyTree, PatternsAndListsNameOnlyWhatTheyMatch) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {list({"e:\\*.TXT"}), {"a.txt", "hidden.txt"}},
+        {list({"\\N?"}), {"n1", "n1/n2", "n1/n2/deep.bin"}},
+        {list({"e:\\A.TXT", "\\empty"}), {"a.txt", "empty"}},
+        {list({"\\n1\\n2\\*"}), {"deep.bin"}},
+    };
+    int run = 0;
+    for (const auto& [from, expected] : cases) {
+        const std::string to = "d:\\run" + std::to_string(++run);
+        EXPECT_EQ(system.shell->file_operation(0, fo_copy, from, list({to}), flags).code, 0) << to;
+        std::vector<std::string> names;
+        for (const auto& [name, content] : tree(d / ("run" + std::to_string(run))))
+            names.push_back(name);
+        EXPECT_EQ(names, expected) << to;
+    }
+}
+
+TEST_F(CopyTree, ReplacesExistingFilesUnderTheirStoredNameWithOrWithoutConfirmationFlag) {
+    for (const std::uint16_t flag_word : {std::uint16_t{0x50}, std::uint16_t{0x40}}) {
+        put(d / "t" / "A.TXT", "old and longer");
+        EXPECT_EQ(system.shell->file_operation(0, fo_copy, list({"a.txt"}), list({"d:\\T"}), flag_word).code, 0);
+        EXPECT_EQ(bytes(d / "t" / "A.TXT"), "alpha");
+        EXPECT_FALSE(std::filesystem::exists(d / "t" / "a.txt"));
+    }
+}
+
+TEST_F(CopyTree, AnEntryThatCannotBeCopiedFailsTheCallButNotTheRest) {
+    // Tests run as root, so permissions cannot make a file unreadable: a dangling link and a device can't be read as files.
+    const std::pair<const char*, std::filesystem::path> unreadable[] = {
+        {"dangling link", e / "nowhere"},
+        {"device", "/dev/null"},
+    };
+    for (const auto& [name, target] : unreadable) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(d);
+        std::filesystem::remove(e / "bad");
+        std::filesystem::create_symlink(target, e / "bad");
+        const auto outcome = system.shell->file_operation(0, fo_copy, list({"\\*.*"}), list({"d:\\out"}), flags);
+        EXPECT_NE(outcome.code, 0);
+        EXPECT_FALSE(outcome.any_aborted);
+        EXPECT_EQ(bytes(d / "out" / "n1" / "n2" / "deep.bin").size(), 70000u);
+        EXPECT_EQ(bytes(d / "out" / "a.txt"), "alpha");
+    }
+    EXPECT_NE(system.shell->file_operation(0, fo_copy, list({"\\missing.txt"}), list({"d:\\out"}), flags).code, 0);
+    EXPECT_NE(system.shell->file_operation(0, fo_copy, list({"x:\\*.*"}), list({"d:\\out"}), flags).code, 0);
+}
+
+} // namespace
+} // namespace vk::test

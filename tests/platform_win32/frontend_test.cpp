@@ -1,0 +1,526 @@
+// The Win32 front end under Wine: a small form of every control kind, driven through its real windows.
+#include "core/error.h"
+#include "forms/form.h"
+#include "forms/program.h"
+#include "platform/frontend.h"
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vk {
+namespace {
+
+using forms::Kind;
+
+forms::ControlSpec spec(std::string name, Kind kind, double left, double top, double width, double height,
+                        std::string text = {}) {
+    forms::ControlSpec s;
+    s.name = std::move(name);
+    s.kind = kind;
+    s.left = left;
+    s.top = top;
+    s.width = width;
+    s.height = height;
+    s.text = std::move(text);
+    return s;
+}
+
+// Layout order gives the child ids: 1000 + position.
+enum Id { kNote = 1000, kGo, kName, kPick0, kPick1, kMark, kBox, kInside, kLogo, kWell, kDrive, kItems, kHidden,
+          kMenuFile, kMenuSave, kMenuSep, kMenuExit };
+
+class Sampler : public forms::Form {
+  public:
+    Sampler(forms::Program& program, forms::Border border) : Form(program, "Sampler"), border_(border) {}
+
+    int note_clicks = 0, go_clicks = 0, name_changes = 0, saves = 0, close_requests = 0;
+    bool allow_close = false;
+    std::vector<std::pair<double, double>> note_moves, form_moves;
+    std::function<void()> on_go, on_exit;
+
+  protected:
+    void build() override {
+        design().caption = "Sampler";
+        design().width = 4800;
+        design().height = 3600;
+        design().border = border_;
+        design().font = {"Arial", 9.75};
+        auto note = spec("lblNote", Kind::Label, 120, 120, 2400, 240, "Note");
+        note.word_wrap = true;
+        add(note);
+        auto go = spec("cmdGo", Kind::CommandButton, 120, 480, 1200, 375, "&Go");
+        go.tab_index = 1;
+        add(go);
+        auto name = spec("txtName", Kind::TextBox, 1440, 480, 1200, 375);
+        name.max_length = 4;
+        name.tab_index = 0;
+        add(name);
+        for (int i = 0; i < 2; ++i) {
+            auto pick = spec("optPick", Kind::OptionButton, 120 + 1320 * i, 960, 1200, 300, i ? "Two" : "One");
+            pick.index = i;
+            pick.tab_index = 2 + i;
+            add(pick);
+        }
+        auto mark = spec("chkMark", Kind::CheckBox, 120, 1320, 1200, 300, "Mark");
+        mark.tab_index = 4;
+        add(mark);
+        auto box = spec("fraBox", Kind::Frame, 2760, 120, 1800, 1400, "Box");
+        box.border = true;
+        add(box);
+        auto inside = spec("lblInside", Kind::Label, 120, -80, 1200, 300, "Inside");
+        inside.container = "fraBox";
+        inside.transparent = true;
+        add(inside);
+        auto logo = spec("imgLogo", Kind::Image, 120, 600, 1140, 600);
+        logo.container = "fraBox";
+        logo.picture = "LOGO";
+        add(logo);
+        auto well = spec("picWell", Kind::PictureBox, 2760, 1600, 1800, 600);
+        well.border = true;
+        well.back_color = forms::kWindow;
+        add(well);
+        auto drive = spec("cboDrive", Kind::DriveList, 120, 1800, 2400, 360);
+        drive.tool_tip = "Pick a drive";
+        drive.tab_index = 5;
+        add(drive);
+        add(spec("lstItems", Kind::ListBox, 120, 2280, 2400, 900));
+        auto hidden = spec("cmdHidden", Kind::CommandButton, 2760, 2400, 1200, 375, "Hidden");
+        hidden.visible = false;
+        hidden.enabled = false;
+        hidden.tab_index = 6;
+        add(hidden);
+        add(spec("mnuFile", Kind::MenuItem, 0, 0, 0, 0, "&File"));
+        auto save = spec("mnuSave", Kind::MenuItem, 0, 0, 0, 0, "Sa&ve");
+        save.container = "mnuFile";
+        save.shortcut = "Ctrl+S";
+        add(save);
+        auto sep = spec("mnuSep", Kind::MenuItem, 0, 0, 0, 0, "-");
+        sep.container = "mnuFile";
+        add(sep);
+        auto exit = spec("mnuExit", Kind::MenuItem, 0, 0, 0, 0, "E&xit");
+        exit.container = "mnuFile";
+        add(exit);
+    }
+    void on_load() override {
+        control("lblNote").on_click = [this] { ++note_clicks; };
+        control("lblNote").on_mouse_move = [this](double x, double y) { note_moves.emplace_back(x, y); };
+        control("cmdGo").on_click = [this] { ++go_clicks; if (on_go) on_go(); };
+        control("txtName").on_change = [this] { ++name_changes; };
+        control("mnuSave").on_click = [this] { ++saves; };
+        control("mnuExit").on_click = [this] { if (on_exit) on_exit(); };
+        control("cboDrive").set_drive_entries({{'c', "System"}, {'d', ""}, {'e', "Stick"}}, 0);
+    }
+    void on_close_request() override {
+        ++close_requests;
+        if (allow_close)
+            unload();
+    }
+    void on_mouse_move(double x, double y) override { form_moves.emplace_back(x, y); }
+
+  private:
+    forms::Border border_;
+};
+
+int dpi() {
+    HDC dc = GetDC(nullptr);
+    const int value = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(nullptr, dc);
+    return value;
+}
+
+int px(double twips) { return MulDiv(static_cast<int>(twips), dpi(), 1440); }
+
+std::string text_of(HWND hwnd) {
+    char buffer[256] = {};
+    GetWindowTextA(hwnd, buffer, sizeof buffer);
+    return buffer;
+}
+
+std::string class_of(HWND hwnd) {
+    char buffer[64] = {};
+    GetClassNameA(hwnd, buffer, sizeof buffer);
+    return buffer;
+}
+
+// The window's rectangle in its parent's client coordinates.
+RECT rect_in_parent(HWND hwnd) {
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+struct TipSearch {
+    HWND owner, found;
+};
+
+BOOL CALLBACK find_tip(HWND h, LPARAM data) {
+    auto* search = reinterpret_cast<TipSearch*>(data);
+    if (lstrcmpiA(class_of(h).c_str(), TOOLTIPS_CLASSA) == 0 && GetWindow(h, GW_OWNER) == search->owner)
+        search->found = h;
+    return TRUE;
+}
+
+class Win32FrontEnd : public ::testing::Test {
+  protected:
+    // Declared first, so it outlives the program, as in main.
+    std::unique_ptr<platform::FrontEnd> front = platform::make_front_end();
+    std::unique_ptr<forms::Program> program = start(forms::Border::FixedSingle);
+    Sampler* form = nullptr;
+
+    std::unique_ptr<forms::Program> start(forms::Border border) {
+        auto made = std::make_unique<forms::Program>(*front, [] { return forms::TextSize{19200, 14400}; });
+        form = &made->add<Sampler>(border);
+        return made;
+    }
+    // Ends the program and takes its quit message out of the queue, so the next run starts clean.
+    void finish() {
+        program->end();
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ;
+    }
+    void TearDown() override { finish(); }
+
+    HWND window() const { return reinterpret_cast<HWND>(form->native); }
+    HWND hwnd(const char* name, std::optional<int> index = std::nullopt) const {
+        return reinterpret_cast<HWND>(form->control(name, index).native);
+    }
+    void send_command(HWND control, WORD code) {
+        SendMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
+                     reinterpret_cast<LPARAM>(control));
+    }
+};
+
+TEST_F(Win32FrontEnd, EveryControlIsAStandardWindowOfItsKind) {
+    form->show();
+    ASSERT_TRUE(IsWindowVisible(window()));
+    EXPECT_EQ(text_of(window()), "Sampler");
+    EXPECT_EQ(GetWindow(window(), GW_OWNER), nullptr);
+    struct Case {
+        const char* name;
+        std::optional<int> index;
+        const char* window_class;
+        const char* text;
+        const char* container;
+        bool shown;
+        int id;
+    };
+    const Case cases[] = {
+        {"lblNote", {}, "Static", "Note", nullptr, true, kNote},
+        {"cmdGo", {}, "Button", "&Go", nullptr, true, kGo},
+        {"txtName", {}, "Edit", "", nullptr, true, kName},
+        {"optPick", 1, "Button", "Two", nullptr, true, kPick1},
+        {"chkMark", {}, "Button", "Mark", nullptr, true, kMark},
+        {"fraBox", {}, "VkPanel", "Box", nullptr, true, kBox},
+        {"lblInside", {}, "Static", "Inside", "fraBox", true, kInside},
+        {"imgLogo", {}, "Static", "", "fraBox", true, kLogo},
+        {"picWell", {}, "VkPanel", "", nullptr, true, kWell},
+        {"cboDrive", {}, "ComboBox", "c: [System]", nullptr, true, kDrive},
+        {"lstItems", {}, "ListBox", "", nullptr, true, kItems},
+        {"cmdHidden", {}, "Button", "Hidden", nullptr, false, kHidden},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND h = hwnd(c.name, c.index);
+        ASSERT_TRUE(IsWindow(h));
+        EXPECT_EQ(lstrcmpiA(class_of(h).c_str(), c.window_class), 0) << class_of(h);
+        EXPECT_EQ(text_of(h), c.text);
+        EXPECT_EQ(GetParent(h), c.container ? hwnd(c.container) : window());
+        EXPECT_EQ(IsWindowVisible(h) != FALSE, c.shown);
+        EXPECT_EQ(IsWindowEnabled(h) != FALSE, c.shown);
+        EXPECT_EQ(GetDlgCtrlID(h), c.id);
+    }
+    // The model owns the checks: no automatic buttons.
+    EXPECT_EQ(GetWindowLongA(hwnd("optPick", 0), GWL_STYLE) & BS_TYPEMASK, BS_RADIOBUTTON);
+    EXPECT_EQ(GetWindowLongA(hwnd("chkMark"), GWL_STYLE) & BS_TYPEMASK, BS_3STATE);
+    EXPECT_EQ(GetWindowLongA(hwnd("lblNote"), GWL_STYLE) & SS_TYPEMASK, SS_LEFT);
+    EXPECT_TRUE(GetWindowLongA(hwnd("lblNote"), GWL_STYLE) & SS_NOTIFY);
+    EXPECT_EQ(GetWindowLongA(hwnd("lblInside"), GWL_STYLE) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
+    EXPECT_EQ(GetWindowLongA(hwnd("cboDrive"), GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+    EXPECT_TRUE(GetWindowLongA(hwnd("picWell"), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    EXPECT_EQ(SendMessageA(hwnd("cboDrive"), CB_GETCOUNT, 0, 0), 3);
+
+    HMENU bar = GetMenu(window());
+    ASSERT_NE(bar, nullptr);
+    char text[64] = {};
+    GetMenuStringA(bar, 0, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "&File");
+    HMENU file = GetSubMenu(bar, 0);
+    ASSERT_EQ(GetMenuItemCount(file), 3);
+    GetMenuStringA(file, kMenuSave, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "Sa&ve\tCtrl+S");
+    EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR);
+}
+
+TEST_F(Win32FrontEnd, SizesAreTwipsAtTheScreenDpi) {
+    form->load();
+    RECT client;
+    GetClientRect(window(), &client);
+    EXPECT_EQ(client.right, px(4800));
+    EXPECT_EQ(client.bottom, px(3600));
+
+    const RECT go = rect_in_parent(hwnd("cmdGo"));
+    EXPECT_EQ(go.left, px(120));
+    EXPECT_EQ(go.top, px(480));
+    EXPECT_EQ(go.right - go.left, px(1200));
+    // Inside a container, and above its top edge.
+    const RECT inside = rect_in_parent(hwnd("lblInside"));
+    EXPECT_EQ(inside.left, px(120));
+    EXPECT_EQ(inside.top, -px(80));
+
+    form->control("cmdGo").move(240, 600, 1500, 400);
+    const RECT moved = rect_in_parent(hwnd("cmdGo"));
+    EXPECT_EQ(moved.left, px(240));
+    EXPECT_EQ(moved.bottom - moved.top, px(400));
+
+    // The outer size is the window's, and centring uses it.
+    RECT outer;
+    GetWindowRect(window(), &outer);
+    const forms::TextSize size = front->outer_size(*form);
+    EXPECT_EQ(px(size.width), outer.right - outer.left);
+    EXPECT_EQ(px(size.height), outer.bottom - outer.top);
+    EXPECT_GT(size.height, 3600 + 300);  // title bar and menu bar
+    form->set_position(1500, 750);
+    GetWindowRect(window(), &outer);
+    EXPECT_EQ(outer.left, px(1500));
+    EXPECT_EQ(outer.top, px(750));
+}
+
+TEST_F(Win32FrontEnd, BorderStylesAndClientSize) {
+    struct Case {
+        forms::Border border;
+        bool maximise, minimise, sizable, tool;
+    };
+    const Case cases[] = {
+        {forms::Border::FixedSingle, false, true, false, false},
+        {forms::Border::Sizable, true, true, true, false},
+        {forms::Border::FixedTool, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.border));
+        finish();
+        program = start(c.border);
+        form->show();
+        const LONG style = GetWindowLongA(window(), GWL_STYLE);
+        EXPECT_EQ((style & WS_MAXIMIZEBOX) != 0, c.maximise);
+        EXPECT_EQ((style & WS_MINIMIZEBOX) != 0, c.minimise);
+        EXPECT_EQ((style & WS_THICKFRAME) != 0, c.sizable);
+        EXPECT_TRUE(style & WS_SYSMENU);
+        EXPECT_EQ((GetWindowLongA(window(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0, c.tool);
+        EXPECT_EQ(GetWindow(window(), GW_OWNER), nullptr);
+        RECT client;
+        GetClientRect(window(), &client);
+        EXPECT_EQ(client.right, px(4800));
+        EXPECT_EQ(client.bottom, px(3600));
+    }
+}
+
+TEST_F(Win32FrontEnd, ModelChangesShowInTheWindows) {
+    form->show();
+    form->control("lblNote").set_text("Changed");
+    EXPECT_EQ(text_of(hwnd("lblNote")), "Changed");
+    // UTF-8 inside, the ANSI code page at the window.
+    form->control("cmdGo").set_text("\xC3\x9C" "bernehmen");
+    wchar_t wide[64] = {};
+    GetWindowTextW(hwnd("cmdGo"), wide, 64);
+    EXPECT_STREQ(wide, L"\u00DCbernehmen");
+    form->set_caption("Renamed");
+    EXPECT_EQ(text_of(window()), "Renamed");
+
+    form->control("cmdGo").set_visible(false);
+    EXPECT_FALSE(IsWindowVisible(hwnd("cmdGo")));
+    form->control("chkMark").set_enabled(false);
+    EXPECT_FALSE(IsWindowEnabled(hwnd("chkMark")));
+
+    form->control("optPick", 1).set_value(-1);
+    EXPECT_EQ(SendMessageA(hwnd("optPick", 1), BM_GETCHECK, 0, 0), BST_CHECKED);
+    form->control("optPick", 0).set_value(-1);
+    EXPECT_EQ(SendMessageA(hwnd("optPick", 0), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageA(hwnd("optPick", 1), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    form->control("chkMark").set_value(2);
+    EXPECT_EQ(SendMessageA(hwnd("chkMark"), BM_GETCHECK, 0, 0), BST_INDETERMINATE);
+
+    form->control("lstItems").set_items({"a", "b", "c"}, 2);
+    EXPECT_EQ(SendMessageA(hwnd("lstItems"), LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageA(hwnd("lstItems"), LB_GETCURSEL, 0, 0), 2);
+    form->control("cboDrive").set_drive("e:");
+    EXPECT_EQ(text_of(hwnd("cboDrive")), "e: [Stick]");
+
+    HMENU file = GetSubMenu(GetMenu(window()), 0);
+    form->control("mnuSave").set_text("Sicherung starten");
+    char text[64] = {};
+    GetMenuStringA(file, kMenuSave, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "Sicherung starten\tCtrl+S");
+    form->control("mnuExit").set_enabled(false);
+    EXPECT_TRUE(GetMenuState(file, kMenuExit, MF_BYCOMMAND) & MF_GRAYED);
+    form->control("mnuSep").set_visible(false);
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(GetMenu(window()), 0)), 2);
+}
+
+TEST_F(Win32FrontEnd, InputReachesTheModel) {
+    form->show();
+    SendMessageA(hwnd("cmdGo"), BM_CLICK, 0, 0);
+    EXPECT_EQ(form->go_clicks, 1);
+    SendMessageA(window(), WM_COMMAND, MAKEWPARAM(kMenuSave, 0), 0);
+    EXPECT_EQ(form->saves, 1);
+    SendMessageA(hwnd("lblNote"), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(form->note_clicks, 1);
+
+    // Mouse moves in twips from the control's corner, or the form's surface.
+    SendMessageA(hwnd("lblNote"), WM_MOUSEMOVE, 0, MAKELPARAM(10, 4));
+    ASSERT_EQ(form->note_moves.size(), 1u);
+    EXPECT_EQ(form->note_moves[0], std::make_pair(10 * 1440.0 / dpi(), 4 * 1440.0 / dpi()));
+    SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(300, 200));
+    ASSERT_FALSE(form->form_moves.empty());
+    EXPECT_EQ(form->form_moves.back(), std::make_pair(300 * 1440.0 / dpi(), 200 * 1440.0 / dpi()));
+
+    // Option buttons check through the model: the group's other button clears.
+    SendMessageA(hwnd("optPick", 0), BM_CLICK, 0, 0);
+    SendMessageA(hwnd("optPick", 1), BM_CLICK, 0, 0);
+    EXPECT_EQ(form->control("optPick", 0).value(), 0);
+    EXPECT_EQ(form->control("optPick", 1).value(), -1);
+    EXPECT_EQ(SendMessageA(hwnd("optPick", 0), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageA(hwnd("optPick", 1), BM_GETCHECK, 0, 0), BST_CHECKED);
+    SendMessageA(hwnd("chkMark"), BM_CLICK, 0, 0);
+    EXPECT_EQ(form->control("chkMark").value(), 1);
+    EXPECT_EQ(SendMessageA(hwnd("chkMark"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    SendMessageA(hwnd("chkMark"), BM_CLICK, 0, 0);
+    EXPECT_EQ(form->control("chkMark").value(), 0);
+
+    SendMessageA(hwnd("cboDrive"), CB_SETCURSEL, 1, 0);
+    send_command(hwnd("cboDrive"), CBN_SELCHANGE);
+    EXPECT_EQ(form->control("cboDrive").drive(), "d:");
+
+    // A disabled control's window reports nothing the model would take.
+    form->control("cmdGo").set_enabled(false);
+    send_command(hwnd("cmdGo"), BN_CLICKED);
+    EXPECT_EQ(form->go_clicks, 1);
+}
+
+TEST_F(Win32FrontEnd, TypingIntoTheTextBoxKeepsItsLimit) {
+    form->show();
+    HWND edit = hwnd("txtName");
+    EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 4);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("AB"));
+    EXPECT_EQ(form->control("txtName").text(), "AB");
+    EXPECT_EQ(form->name_changes, 1);
+    // WM_SETTEXT passes the box's limit; the model cuts, and the box shows what the model holds.
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("ABCDEF"));
+    EXPECT_EQ(form->control("txtName").text(), "ABCD");
+    EXPECT_EQ(text_of(edit), "ABCD");
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("123456"));
+    EXPECT_EQ(form->control("txtName").text(), "1234");
+    EXPECT_EQ(text_of(edit), "1234");
+    const int changes = form->name_changes;
+    form->control("txtName").set_text("xy");
+    EXPECT_EQ(text_of(edit), "xy");
+    EXPECT_EQ(form->name_changes, changes + 1);  // the mirrored text does not come back as typing
+}
+
+TEST_F(Win32FrontEnd, CloseBoxAsksTheModel) {
+    form->show();
+    HWND first = window();
+    HWND note = hwnd("lblNote");
+    SendMessageA(first, WM_CLOSE, 0, 0);
+    EXPECT_EQ(form->close_requests, 1);
+    EXPECT_TRUE(IsWindow(first));  // the model kept the form
+    form->allow_close = true;
+    SendMessageA(first, WM_CLOSE, 0, 0);
+    EXPECT_EQ(form->close_requests, 2);
+    EXPECT_FALSE(form->loaded());
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_FALSE(IsWindow(note));
+    EXPECT_EQ(form->native, 0u);
+    form->show();  // a new load builds new windows
+    EXPECT_TRUE(IsWindowVisible(window()));
+    EXPECT_NE(window(), first);
+}
+
+TEST_F(Win32FrontEnd, PointerAndToolTip) {
+    form->load();
+    HWND note = hwnd("lblNote");
+    const auto set_cursor = [note] { SendMessageA(note, WM_SETCURSOR, reinterpret_cast<WPARAM>(note), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)); };
+    form->control("lblNote").set_mouse_pointer(forms::kPointerCustom);
+    set_cursor();
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
+    form->control("lblNote").set_mouse_pointer(forms::kPointerDefault);
+    set_cursor();
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+
+    // The tooltip window is owned by the form and knows the drive list by its window.
+    TipSearch search{window(), nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), find_tip, reinterpret_cast<LPARAM>(&search));
+    ASSERT_NE(search.found, nullptr);
+    const auto tip_text = [&] {
+        char buffer[128] = {};
+        TOOLINFOA info{};
+        info.cbSize = TTTOOLINFOA_V2_SIZE;
+        info.hwnd = window();
+        info.uId = reinterpret_cast<UINT_PTR>(hwnd("cboDrive"));
+        info.lpszText = buffer;
+        SendMessageA(search.found, TTM_GETTEXTA, sizeof buffer, reinterpret_cast<LPARAM>(&info));
+        return std::string(buffer);
+    };
+    EXPECT_EQ(tip_text(), "Pick a drive");
+    form->control("cboDrive").set_tool_tip("Choose Backup Folder.");
+    EXPECT_EQ(tip_text(), "Choose Backup Folder.");
+}
+
+TEST_F(Win32FrontEnd, MeasuresTextAsDrawn) {
+    const forms::Font font{"Arial", 9.75};
+    const forms::TextSize one = front->measure(font, "Backup");
+    const forms::TextSize two = front->measure(font, "Backup\nBackup");
+    EXPECT_GT(one.width, 0);
+    EXPECT_EQ(two.width, one.width);
+    EXPECT_EQ(two.height, 2 * one.height);
+    EXPECT_GT(front->measure(font, "Backup Backup").width, one.width);
+    EXPECT_GT(front->measure({"Arial", 36}, "Backup").height, one.height);
+    const forms::TextSize empty = front->measure(font, "");
+    EXPECT_EQ(empty.width, 0);
+    EXPECT_EQ(empty.height, one.height);
+}
+
+TEST_F(Win32FrontEnd, TabOrderFollowsTabIndex) {
+    std::vector<HWND> focus;
+    form->on_exit = [&] {
+        focus.push_back(GetFocus());
+        program->end();
+    };
+    form->show();
+    focus.push_back(GetFocus());
+    // Tab twice: from the text box (0) past the button (1) to the first option (2), which stays unselected.
+    for (int i = 0; i < 2; ++i)
+        PostMessageA(hwnd("txtName"), WM_KEYDOWN, VK_TAB, 0);
+    PostMessageA(window(), WM_COMMAND, MAKEWPARAM(kMenuExit, 0), 0);
+    const std::vector<HWND> expected{hwnd("txtName"), hwnd("optPick", 0)};
+    EXPECT_EQ(front->run(*program), 0);
+    EXPECT_EQ(focus, expected);
+}
+
+TEST_F(Win32FrontEnd, EndingTheProgramEndsTheLoop) {
+    form->show();
+    std::vector<HWND> windows{window(), hwnd("cmdGo"), hwnd("lblInside")};
+    form->on_go = [&] { program->end(); };
+    PostMessageA(hwnd("cmdGo"), BM_CLICK, 0, 0);
+    EXPECT_EQ(front->run(*program), 0);
+    EXPECT_TRUE(program->ended());
+    EXPECT_EQ(form->go_clicks, 1);
+    for (HWND h : windows)
+        EXPECT_FALSE(IsWindow(h));
+}
+
+TEST_F(Win32FrontEnd, AFailingHandlerLeavesTheLoopWithItsError) {
+    form->show();
+    form->on_go = [] { throw Error("disk gone"); };
+    PostMessageA(hwnd("cmdGo"), BM_CLICK, 0, 0);
+    EXPECT_THROW(front->run(*program), Error);
+}
+
+} // namespace
+} // namespace vk
