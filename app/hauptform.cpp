@@ -83,9 +83,11 @@ void Hauptform::build() {
     auto& drive = add({.name = "Drive1", .kind = Kind::DriveList, .left = 1920, .top = 780, .width = 2415,
                        .height = 360, .tool_tip = kGerman.drive_hint, .tab_index = 2});
     std::vector<std::pair<char, std::string>> drives;
+    // The list starts on the working directory's drive, as a drive list does.
+    const char current = system_.drives->current();
     int start = 0;
     for (const auto& entry : system_.drives->list()) {
-        if (entry.letter == 'c')
+        if (entry.letter == current)
             start = static_cast<int>(drives.size());
         drives.emplace_back(entry.letter, entry.label);
     }

@@ -15,6 +15,8 @@ class Drives {
     virtual ~Drives() = default;
     // In the system's order (by letter).
     virtual std::vector<Drive> list() = 0;
+    // The lower-case letter of the working directory's drive.
+    virtual char current() = 0;
 };
 
 } // namespace vk::platform

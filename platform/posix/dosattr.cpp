@@ -1,10 +1,10 @@
 // The "user.DOSATTRIB" attribute as text: "0x" and hex digits, or plain decimal digits.
 #include "platform/posix/dosattr.h"
 #include "core/error.h"
-#include <sys/xattr.h>
 #include <cerrno>
-#include <system_error>
 #include <string_view>
+#include <sys/xattr.h>
+#include <system_error>
 
 namespace vk::platform::posix {
 namespace {
@@ -39,7 +39,7 @@ std::uint32_t read_dos_bits(const std::string& native) {
                          : ch >= 'A' && ch <= 'F' ? static_cast<unsigned>(ch - 'A' + 10)
                                                   : 99;
         if (digit >= base)
-            return 0;  // another tool's binary format: no bits we can trust
+            return 0; // another tool's binary format: no bits we can trust
         bits = bits * base + digit;
     }
     return bits;

@@ -1,6 +1,6 @@
 // The native build's front end: the headless model, and an event loop that has nothing to wait for.
-#include "forms/observer.h"
 #include "platform/frontend.h"
+#include "forms/observer.h"
 
 namespace vk::platform {
 namespace {
@@ -11,7 +11,9 @@ class HeadlessFrontEnd : public FrontEnd {
     void form_unloading(forms::Form& form) override { model_.form_unloading(form); }
     void form_changed(forms::Form& form, forms::FormProp prop) override { model_.form_changed(form, prop); }
     void control_changed(forms::Control& control, forms::Prop prop) override { model_.control_changed(control, prop); }
-    forms::TextSize measure(const forms::Font& font, std::string_view text) override { return model_.measure(font, text); }
+    forms::TextSize measure(const forms::Font& font, std::string_view text) override {
+        return model_.measure(font, text);
+    }
     forms::TextSize outer_size(const forms::Form& form) override { return model_.outer_size(form); }
     void end_program() override { model_.end_program(); }
     int run(forms::Program&) override { return 0; }
@@ -22,6 +24,8 @@ class HeadlessFrontEnd : public FrontEnd {
 
 } // namespace
 
-std::unique_ptr<FrontEnd> make_front_end() { return std::make_unique<HeadlessFrontEnd>(); }
+std::unique_ptr<FrontEnd> make_front_end() {
+    return std::make_unique<HeadlessFrontEnd>();
+}
 
 } // namespace vk::platform

@@ -3,8 +3,8 @@
 #include "platform/posix/cp1252.h"
 #include "platform/posix/rawfile.h"
 #include "platform/posix/services.h"
-#include <sys/stat.h>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace vk::platform::posix {
@@ -21,8 +21,8 @@ enum class Kind { Blank, Comment, Section, Entry, Other };
 
 struct Parsed {
     Kind kind = Kind::Other;
-    std::string_view name;   // section name or key
-    std::string_view value;  // entry value, unquoted
+    std::string_view name;  // section name or key
+    std::string_view value; // entry value, unquoted
 };
 
 std::string_view trim(std::string_view text) {
@@ -147,7 +147,7 @@ void PosixProfile::write_string(std::string_view section, std::string_view key, 
             write_bytes(native, bytes);
             return;
         }
-        std::size_t last = *start;  // the new key goes after the section's last line that is not blank
+        std::size_t last = *start; // the new key goes after the section's last line that is not blank
         for (std::size_t i = *start + 1; i < lines.size(); ++i) {
             const Parsed parsed = parse(bytes, lines[i]);
             if (parsed.kind == Kind::Section)

@@ -1,11 +1,11 @@
 // Whole-file reads and writes with plain descriptors, so FIFOs and devices are refused rather than waited on.
 #include "platform/posix/rawfile.h"
 #include "core/error.h"
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
 #include <system_error>
+#include <unistd.h>
 
 namespace vk::platform::posix {
 namespace {

@@ -10,10 +10,10 @@
 namespace vk::platform::posix {
 
 struct Config {
-    std::map<char, std::string> drives;  // lower-case letter -> Linux folder
-    std::string working_directory;       // Windows-style, e.g. "e:\\" or "e:\\tools"
-    std::string program_folder;          // Windows-style
-    std::map<char, std::string> labels;  // volume labels by lower-case letter
+    std::map<char, std::string> drives; // lower-case letter -> Linux folder
+    std::string working_directory;      // Windows-style, e.g. "e:\\" or "e:\\tools"
+    std::string program_folder;         // Windows-style
+    std::map<char, std::string> labels; // volume labels by lower-case letter
 };
 
 class PosixServices : public SystemServices {
@@ -33,7 +33,8 @@ class PosixServices : public SystemServices {
 // The services one by one, each in the file named like its interface.
 class PosixFiles : public Files {
   public:
-    PosixFiles(const WinPath& paths, std::string program_folder) : paths_(paths), program_folder_(std::move(program_folder)) {}
+    PosixFiles(const WinPath& paths, std::string program_folder)
+        : paths_(paths), program_folder_(std::move(program_folder)) {}
     Attributes attributes(std::string_view path) override;
     void make_folder(std::string_view path) override;
     void set_hidden_only(std::string_view path) override;
@@ -71,11 +72,14 @@ class PosixShell : public Shell {
 
 class PosixDrives : public Drives {
   public:
-    PosixDrives(const std::map<char, std::string>& drives, std::map<char, std::string> labels);
+    PosixDrives(const std::map<char, std::string>& drives, std::map<char, std::string> labels,
+                const std::string& working_directory);
     std::vector<Drive> list() override { return drives_; }
+    char current() override { return current_; }
 
   private:
     std::vector<Drive> drives_;
+    char current_ = 'c';
 };
 
 class PosixClock : public Clock {

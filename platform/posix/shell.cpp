@@ -2,16 +2,16 @@
 #include "core/error.h"
 #include "platform/posix/dosattr.h"
 #include "platform/posix/services.h"
+#include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <memory>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <memory>
 
 extern char** environ;
 
@@ -56,13 +56,14 @@ std::vector<std::string> entries_of(const std::string& folder) {
 struct Entry {
     std::string source;
     std::string name;
-    std::ptrdiff_t parent = -1;  // index of the folder entry it lies in, -1 for the destination itself
+    std::ptrdiff_t parent = -1; // index of the folder entry it lies in, -1 for the destination itself
     bool folder = false;
-    bool listed = true;  // false when the folder's content could not be read
+    bool listed = true; // false when the folder's content could not be read
 };
 
 void add_tree(std::vector<Entry>& entries, const std::string& source, const std::string& name, std::ptrdiff_t parent) {
-    struct stat st {}, link {};
+    struct stat st {
+    }, link{};
     const bool readable = ::stat(source.c_str(), &st) == 0;
     const bool is_link = ::lstat(source.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
     entries.push_back({source, name, parent, readable && S_ISDIR(st.st_mode)});
@@ -137,7 +138,8 @@ bool copy_file(const std::string& source, const std::string& target) {
 
 bool make_folder_copy(const std::string& source, const std::string& target) {
     struct stat st {};
-    if (::mkdir(target.c_str(), 0777) != 0 && !(errno == EEXIST && ::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+    if (::mkdir(target.c_str(), 0777) != 0 &&
+        !(errno == EEXIST && ::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
         return false;
     try {
         copy_dos_bits(source, target);
@@ -198,7 +200,7 @@ FileOpOutcome PosixShell::file_operation(std::uintptr_t, std::uint32_t func, std
         return {error_unknown, false};
     }
 
-    std::vector<std::string> copied(entries.size());  // target path of each entry, empty when it failed
+    std::vector<std::string> copied(entries.size()); // target path of each entry, empty when it failed
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
         const std::string& into = entry.parent < 0 ? destination : copied[static_cast<std::size_t>(entry.parent)];

@@ -2,13 +2,15 @@
 #include "platform/posix/winpath.h"
 #include "core/error.h"
 #include <dirent.h>
-#include <sys/stat.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace vk::platform::posix {
 namespace {
 
-bool is_separator(char ch) { return ch == '\\' || ch == '/'; }
+bool is_separator(char ch) {
+    return ch == '\\' || ch == '/';
+}
 
 // Code points of a UTF-8 name, upper-cased like the stick's file system; stray bytes stand for themselves.
 std::u32string folded(std::string_view name) {
@@ -16,7 +18,11 @@ std::u32string folded(std::string_view name) {
     std::size_t i = 0;
     while (i < name.size()) {
         const auto lead = static_cast<unsigned char>(name[i]);
-        std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        std::size_t len = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
         char32_t cp = len == 1 ? lead : len == 2 ? (lead & 0x1F) : len == 3 ? (lead & 0x0F) : (lead & 0x07);
         bool ok = len != 0 && i + len <= name.size();
         for (std::size_t k = 1; ok && k < len; ++k) {
@@ -25,7 +31,7 @@ std::u32string folded(std::string_view name) {
             cp = (cp << 6) | (next & 0x3F);
         }
         if (!ok) {
-            out += char32_t{0x110000u + lead};  // outside Unicode, so it equals only itself
+            out += char32_t{0x110000u + lead}; // outside Unicode, so it equals only itself
             ++i;
             continue;
         }
@@ -67,7 +73,9 @@ std::string join(const std::string& folder, const std::string& name) {
 
 } // namespace
 
-bool same_name_nocase(std::string_view a, std::string_view b) { return folded(a) == folded(b); }
+bool same_name_nocase(std::string_view a, std::string_view b) {
+    return folded(a) == folded(b);
+}
 
 bool wildcard_match(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*")
@@ -90,12 +98,11 @@ std::string find_entry_nocase(const std::string& folder, const std::string& name
     return name;
 }
 
-WinPath::WinPath(std::map<char, std::string> drives, std::string_view working_directory)
-    : drives_(std::move(drives)) {
+WinPath::WinPath(std::map<char, std::string> drives, std::string_view working_directory) : drives_(std::move(drives)) {
     if (working_directory.size() < 2 || working_directory[1] != ':')
         throw Error("working directory needs a drive: " + std::string(working_directory));
     working_ = parse(working_directory);
-    to_native(working_);  // an unknown drive fails here, not at the first file access
+    to_native(working_); // an unknown drive fails here, not at the first file access
 }
 
 WinPath::Parsed WinPath::parse(std::string_view path) const {
@@ -141,7 +148,9 @@ std::string WinPath::to_native(const Parsed& parsed) const {
     return native;
 }
 
-std::string WinPath::resolve(std::string_view path) const { return to_native(parse(path)); }
+std::string WinPath::resolve(std::string_view path) const {
+    return to_native(parse(path));
+}
 
 std::string WinPath::resolve_parent(std::string_view path, std::string& last) const {
     Parsed parsed = parse(path);

@@ -43,6 +43,8 @@ bool same_name_nocase(std::string_view a, std::string_view b);
 // "*" and "?" against a name without regard to case; "*.*" matches every name.
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
-inline bool has_wildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+inline bool has_wildcard(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
 
 } // namespace vk::platform::posix

@@ -43,4 +43,12 @@ std::vector<Drive> Win32Drives::list() {
     return drives;
 }
 
+char Win32Drives::current() {
+    char folder[MAX_PATH + 1] = {};
+    const DWORD got = GetCurrentDirectoryA(sizeof folder, folder);
+    if (got == 0 || got > MAX_PATH || folder[1] != ':')
+        return 'c';
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(folder[0])));
+}
+
 } // namespace vk::platform::win32

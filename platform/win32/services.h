@@ -36,6 +36,7 @@ class Win32Shell : public Shell {
 class Win32Drives : public Drives {
   public:
     std::vector<Drive> list() override;
+    char current() override;
 };
 
 class Win32Clock : public Clock {

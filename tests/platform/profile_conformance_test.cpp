@@ -1,8 +1,8 @@
 // The profile-string functions as the settings file uses them, against whatever services this build has.
 #include "platform/system.h"
 #include "support/scratch.h"
-#include <gtest/gtest.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
 
@@ -32,7 +32,7 @@ class ProfileConformance : public ::testing::Test {
 
 struct WriteCase {
     const char* name;
-    std::optional<std::string> before;  // no file when empty
+    std::optional<std::string> before; // no file when empty
     const char* section;
     const char* key;
     const char* value;
@@ -124,9 +124,9 @@ TEST_F(ProfileConformance, ReadsHandEditedFiles) {
         "[ I ]\r\n"
         "Z=1\r\n");
     const ReadCase cases[] = {
-        {"H", "K1", "v1"},         {"H", "K2", "quoted"}, {"H", "K3", "single"},   {"H", "K4", "\"unmatched"},
-        {"H", "noequals", ""},     {"H", "K8", ""},       {"H", "K6", " spaced "}, {"H", "K7", "a=b"},
-        {"I", "Z", "1"},
+        {"H", "K1", "v1"},          {"H", "K2", "quoted"}, {"H", "K3", "single"},
+        {"H", "K4", "\"unmatched"}, {"H", "noequals", ""}, {"H", "K8", ""},
+        {"H", "K6", " spaced "},    {"H", "K7", "a=b"},    {"I", "Z", "1"},
     };
     for (const ReadCase& c : cases)
         EXPECT_EQ(get(c.section, c.key), c.value) << c.section << "/" << c.key;

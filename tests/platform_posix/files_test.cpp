@@ -9,14 +9,14 @@ namespace {
 using Files = PosixDrivesTest;
 
 struct AttributeCase {
-    const char* dos;  // empty: no attribute at all
+    const char* dos; // empty: no attribute at all
     bool hidden, system, readonly;
 };
 
 TEST_F(Files, AttributesComeFromTheExtendedAttributeInHexOrDecimal) {
     const AttributeCase cases[] = {
-        {"", false, false, false},        {"0x2", true, false, false},   {"0x6", true, true, false},
-        {"6", true, true, false},         {"0x21", false, false, true},  {"0X22", true, false, false},
+        {"", false, false, false},        {"0x2", true, false, false},  {"0x6", true, true, false},
+        {"6", true, true, false},         {"0x21", false, false, true}, {"0X22", true, false, false},
         {"garbage", false, false, false},
     };
     put(e / "f.txt", "x");
@@ -34,8 +34,9 @@ TEST_F(Files, AttributesComeFromTheExtendedAttributeInHexOrDecimal) {
 
 TEST_F(Files, ReadOnlyAlsoFromThePermissionsAndMissingEntriesDoNotExist) {
     put(e / "ro.txt", "x");
-    std::filesystem::permissions(e / "ro.txt", std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                                   std::filesystem::perms::others_write,
+    std::filesystem::permissions(e / "ro.txt",
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
     EXPECT_TRUE(system.files->attributes("RO.TXT").readonly);
     EXPECT_TRUE(system.files->attributes("e:\\tools").folder);
@@ -46,8 +47,9 @@ TEST_F(Files, ReadOnlyAlsoFromThePermissionsAndMissingEntriesDoNotExist) {
 
 TEST_F(Files, SetHiddenOnlyClearsEverythingElse) {
     std::filesystem::create_directory(e / "+Vemo");
-    set_dos(e / "+Vemo", "0x35");  // read-only, system, folder, archive
-    std::filesystem::permissions(e / "+Vemo", std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    set_dos(e / "+Vemo", "0x35"); // read-only, system, folder, archive
+    std::filesystem::permissions(e / "+Vemo", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
     system.files->set_hidden_only("+vemo");
     const platform::Attributes a = system.files->attributes("+Vemo");
     EXPECT_TRUE(a.folder);

@@ -3,8 +3,8 @@
 #include "platform/posix/dosattr.h"
 #include "platform/posix/services.h"
 #include "support/scratch.h"
-#include <gtest/gtest.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace vk::test {
@@ -22,7 +22,9 @@ inline std::string bytes(const std::filesystem::path& file) {
 inline void set_dos(const std::filesystem::path& entry, const std::string& value) {
     platform::posix::write_dos_text(entry.string(), value);
 }
-inline std::string dos(const std::filesystem::path& entry) { return platform::posix::read_dos_text(entry.string()); }
+inline std::string dos(const std::filesystem::path& entry) {
+    return platform::posix::read_dos_text(entry.string());
+}
 
 class PosixDrivesTest : public ::testing::Test {
   protected:

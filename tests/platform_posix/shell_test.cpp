@@ -8,7 +8,7 @@ namespace {
 using Copy = PosixDrivesTest;
 
 constexpr std::uint32_t fo_copy = 2;
-constexpr std::uint16_t flags = 0x50;  // the backup run's NOCONFIRMATION | ALLOWUNDO
+constexpr std::uint16_t flags = 0x50; // the backup run's NOCONFIRMATION | ALLOWUNDO
 
 std::string list(std::initializer_list<std::string_view> paths) {
     std::string text;
@@ -50,7 +50,8 @@ class CopyTree : public Copy {
 
 TEST_F(CopyTree, CopiesEverythingBelowTheDriveRootByteExact) {
     const auto before = tree(e);
-    const auto outcome = system.shell->file_operation(0, fo_copy, list({"\\*.*"}), list({"d:\\+Vemokeep\\2024-01-31"}), flags);
+    const auto outcome =
+        system.shell->file_operation(0, fo_copy, list({"\\*.*"}), list({"d:\\+Vemokeep\\2024-01-31"}), flags);
     EXPECT_EQ(outcome.code, 0);
     EXPECT_FALSE(outcome.any_aborted);
     EXPECT_EQ(tree(d / "+Vemokeep" / "2024-01-31"), before);
@@ -59,7 +60,8 @@ TEST_F(CopyTree, CopiesEverythingBelowTheDriveRootByteExact) {
 
 TEST_F(CopyTree, ADriveCopiedIntoAFolderOnItselfLeavesTheNewCopyOut) {
     const auto before = tree(e);
-    const auto outcome = system.shell->file_operation(0, fo_copy, list({"\\*.*"}), list({"e:\\+Vemokeep\\2024-01-31"}), flags);
+    const auto outcome =
+        system.shell->file_operation(0, fo_copy, list({"\\*.*"}), list({"e:\\+Vemokeep\\2024-01-31"}), flags);
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(tree(e / "+Vemokeep" / "2024-01-31"), before);
 }
@@ -92,7 +94,8 @@ TEST_F(CopyTree, ReplacesExistingFilesUnderTheirStoredNameWithOrWithoutConfirmat
 }
 
 TEST_F(CopyTree, AnEntryThatCannotBeCopiedFailsTheCallButNotTheRest) {
-    // Tests run as root, so permissions cannot make a file unreadable: a dangling link and a device can't be read as files.
+    // Tests run as root, so permissions cannot make a file unreadable: a dangling link and a device can't be read as
+    // files.
     const std::pair<const char*, std::filesystem::path> unreadable[] = {
         {"dangling link", e / "nowhere"},
         {"device", "/dev/null"},

@@ -49,8 +49,8 @@ TEST_F(WinPathTest, ReusesExistingNamesThatDifferOnlyInCase) {
 }
 
 TEST_F(WinPathTest, RejectsUnknownDrivesParentStepsAndNuls) {
-    for (const std::string& bad : {std::string("x:\\a"), std::string("\\a\\..\\b"), std::string("..\\b"),
-                                  std::string("a\0b", 3)})
+    for (const std::string& bad :
+         {std::string("x:\\a"), std::string("\\a\\..\\b"), std::string("..\\b"), std::string("a\0b", 3)})
         EXPECT_THROW(paths.resolve(bad), Error) << bad;
     EXPECT_THROW(WinPath({{'e', e.string()}}, "q:\\"), Error);
 }
@@ -66,8 +66,8 @@ TEST_F(WinPathTest, WritingThroughEitherNameKeepsTheStoredOne) {
 TEST(Wildcard, MatchesLikeTheShellWithoutCase) {
     using platform::posix::wildcard_match;
     const std::tuple<const char*, const char*, bool> cases[] = {
-        {"*.*", "noextension", true}, {"*", "a.b", true},       {"*.txt", "A.TXT", true},
-        {"*.txt", "a.txt.bak", false}, {"n?", "N1", true},      {"n?", "n12", false},
+        {"*.*", "noextension", true},  {"*", "a.b", true},         {"*.txt", "A.TXT", true},
+        {"*.txt", "a.txt.bak", false}, {"n?", "N1", true},         {"n?", "n12", false},
         {"?ber*", "Über.doc", true},   {"a*b*c", "aXbYbZc", true}, {"a*b*c", "aXbYbZ", false},
     };
     for (const auto& [pattern, name, match] : cases)

@@ -16,8 +16,8 @@ namespace {
 
 using forms::Kind;
 
-forms::ControlSpec spec(std::string name, Kind kind, double left, double top, double width, double height,
-                        std::string text = {}) {
+forms::ControlSpec control_spec(std::string name, Kind kind, double left, double top, double width, double height,
+                                std::string text = {}) {
     forms::ControlSpec s;
     s.name = std::move(name);
     s.kind = kind;
@@ -49,59 +49,59 @@ class Sampler : public forms::Form {
         design().height = 3600;
         design().border = border_;
         design().font = {"Arial", 9.75};
-        auto note = spec("lblNote", Kind::Label, 120, 120, 2400, 240, "Note");
+        auto note = control_spec("lblNote", Kind::Label, 120, 120, 2400, 240, "Note");
         note.word_wrap = true;
         add(note);
-        auto go = spec("cmdGo", Kind::CommandButton, 120, 480, 1200, 375, "&Go");
+        auto go = control_spec("cmdGo", Kind::CommandButton, 120, 480, 1200, 375, "&Go");
         go.tab_index = 1;
         add(go);
-        auto name = spec("txtName", Kind::TextBox, 1440, 480, 1200, 375);
+        auto name = control_spec("txtName", Kind::TextBox, 1440, 480, 1200, 375);
         name.max_length = 4;
         name.tab_index = 0;
         add(name);
         for (int i = 0; i < 2; ++i) {
-            auto pick = spec("optPick", Kind::OptionButton, 120 + 1320 * i, 960, 1200, 300, i ? "Two" : "One");
+            auto pick = control_spec("optPick", Kind::OptionButton, 120 + 1320 * i, 960, 1200, 300, i ? "Two" : "One");
             pick.index = i;
             pick.tab_index = 2 + i;
             add(pick);
         }
-        auto mark = spec("chkMark", Kind::CheckBox, 120, 1320, 1200, 300, "Mark");
+        auto mark = control_spec("chkMark", Kind::CheckBox, 120, 1320, 1200, 300, "Mark");
         mark.tab_index = 4;
         add(mark);
-        auto box = spec("fraBox", Kind::Frame, 2760, 120, 1800, 1400, "Box");
+        auto box = control_spec("fraBox", Kind::Frame, 2760, 120, 1800, 1400, "Box");
         box.border = true;
         add(box);
-        auto inside = spec("lblInside", Kind::Label, 120, -80, 1200, 300, "Inside");
+        auto inside = control_spec("lblInside", Kind::Label, 120, -80, 1200, 300, "Inside");
         inside.container = "fraBox";
         inside.transparent = true;
         add(inside);
-        auto logo = spec("imgLogo", Kind::Image, 120, 600, 1140, 600);
+        auto logo = control_spec("imgLogo", Kind::Image, 120, 600, 1140, 600);
         logo.container = "fraBox";
         logo.picture = "LOGO";
         add(logo);
-        auto well = spec("picWell", Kind::PictureBox, 2760, 1600, 1800, 600);
+        auto well = control_spec("picWell", Kind::PictureBox, 2760, 1600, 1800, 600);
         well.border = true;
         well.back_color = forms::kWindow;
         add(well);
-        auto drive = spec("cboDrive", Kind::DriveList, 120, 1800, 2400, 360);
+        auto drive = control_spec("cboDrive", Kind::DriveList, 120, 1800, 2400, 360);
         drive.tool_tip = "Pick a drive";
         drive.tab_index = 5;
         add(drive);
-        add(spec("lstItems", Kind::ListBox, 120, 2280, 2400, 900));
-        auto hidden = spec("cmdHidden", Kind::CommandButton, 2760, 2400, 1200, 375, "Hidden");
+        add(control_spec("lstItems", Kind::ListBox, 120, 2280, 2400, 900));
+        auto hidden = control_spec("cmdHidden", Kind::CommandButton, 2760, 2400, 1200, 375, "Hidden");
         hidden.visible = false;
         hidden.enabled = false;
         hidden.tab_index = 6;
         add(hidden);
-        add(spec("mnuFile", Kind::MenuItem, 0, 0, 0, 0, "&File"));
-        auto save = spec("mnuSave", Kind::MenuItem, 0, 0, 0, 0, "Sa&ve");
+        add(control_spec("mnuFile", Kind::MenuItem, 0, 0, 0, 0, "&File"));
+        auto save = control_spec("mnuSave", Kind::MenuItem, 0, 0, 0, 0, "Sa&ve");
         save.container = "mnuFile";
         save.shortcut = "Ctrl+S";
         add(save);
-        auto sep = spec("mnuSep", Kind::MenuItem, 0, 0, 0, 0, "-");
+        auto sep = control_spec("mnuSep", Kind::MenuItem, 0, 0, 0, 0, "-");
         sep.container = "mnuFile";
         add(sep);
-        auto exit = spec("mnuExit", Kind::MenuItem, 0, 0, 0, 0, "E&xit");
+        auto exit = control_spec("mnuExit", Kind::MenuItem, 0, 0, 0, 0, "E&xit");
         exit.container = "mnuFile";
         add(exit);
     }

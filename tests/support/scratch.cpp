@@ -25,7 +25,8 @@ ScratchDir::~ScratchDir() {
 
 std::string ScratchDir::path(std::string_view name) const {
     // A Linux absolute path works as is natively: drive c is "/" and "/" leads to its root.
-    std::filesystem::path full = name.empty() ? root_ : root_ / std::filesystem::path(std::u8string(name.begin(), name.end()));
+    std::filesystem::path full =
+        name.empty() ? root_ : root_ / std::filesystem::path(std::u8string(name.begin(), name.end()));
     const std::u8string text = full.make_preferred().u8string();
     return std::string(text.begin(), text.end());
 }
