@@ -57,10 +57,6 @@ std::string PosixFiles::read_text(std::string_view path) {
 }
 
 void PosixFiles::write_text(std::string_view path, std::string_view text) {
-    // A read-only file cannot be replaced, whoever runs the program (root included).
-    const Attributes existing = attributes(path);
-    if (existing.exists && existing.readonly)
-        throw Error("cannot write the read-only file " + std::string(path));
     write_bytes(paths_.resolve(path), utf8_to_cp1252(text));
 }
 

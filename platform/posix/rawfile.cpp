@@ -1,6 +1,7 @@
 // Whole-file reads and writes with plain descriptors, so FIFOs and devices are refused rather than waited on.
 #include "platform/posix/rawfile.h"
 #include "core/error.h"
+#include "platform/posix/dosattr.h"
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,6 +61,10 @@ std::string read_bytes(const std::string& native) {
 }
 
 void write_bytes(const std::string& native, std::string_view bytes) {
+    // A read-only file cannot be replaced, whoever runs the program (root included), as on Windows.
+    struct stat st {};
+    if (::stat(native.c_str(), &st) == 0 && ((st.st_mode & S_IWUSR) == 0 || (read_dos_bits(native) & attr_readonly)))
+        fail("cannot replace the read-only", native, EACCES);
     Fd file(::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (file.get() < 0)
         fail("cannot create", native, errno);
