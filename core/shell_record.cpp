@@ -47,7 +47,9 @@ Image aligned_image(const Fields& fields) {
     return image;
 }
 
-void pack(Image& buffer, const Mover& move) { move(buffer.data() + 18, buffer.data() + 20, 12); }
+void pack(Image& buffer, const Mover& move) {
+    move(buffer.data() + 18, buffer.data() + 20, 12);
+}
 
 bool packed_aborted(const Image& packed) {
     std::uint32_t value = 0;

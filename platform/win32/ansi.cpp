@@ -27,8 +27,12 @@ std::string narrow(const std::wstring& text, UINT code_page) {
 
 } // namespace
 
-std::string to_ansi(std::string_view utf8) { return narrow(widen(utf8, CP_UTF8), CP_ACP); }
+std::string to_ansi(std::string_view utf8) {
+    return narrow(widen(utf8, CP_UTF8), CP_ACP);
+}
 
-std::string from_ansi(std::string_view ansi) { return narrow(widen(ansi, CP_ACP), CP_UTF8); }
+std::string from_ansi(std::string_view ansi) {
+    return narrow(widen(ansi, CP_ACP), CP_UTF8);
+}
 
 } // namespace vk::platform::win32

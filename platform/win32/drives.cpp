@@ -1,8 +1,8 @@
 // The logical drives and their volume labels.
 #include "platform/win32/ansi.h"
 #include "platform/win32/services.h"
-#include <windows.h>
 #include <cctype>
+#include <windows.h>
 
 namespace vk::platform::win32 {
 namespace {

@@ -2,15 +2,14 @@
 #include "core/error.h"
 #include "platform/win32/ansi.h"
 #include "platform/win32/services.h"
-#include <windows.h>
 #include <algorithm>
+#include <windows.h>
 
 namespace vk::platform::win32 {
 namespace {
 
 [[noreturn]] void fail(std::string_view what, std::string_view path) {
-    throw Error(std::string(what) + " \"" + std::string(path) + "\" (error " + std::to_string(GetLastError()) +
-                ")");
+    throw Error(std::string(what) + " \"" + std::string(path) + "\" (error " + std::to_string(GetLastError()) + ")");
 }
 
 class Handle {

@@ -3,11 +3,13 @@
 #include "platform/win32/ansi.h"
 #include "platform/win32/ui_form.h"
 #include "platform/win32/ui_gdi.h"
-#include <commctrl.h>
-#include <windows.h>
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <windows.h>
+// after windows.h
+#include <commctrl.h>
 
 namespace vk::platform {
 namespace {
@@ -31,9 +33,7 @@ class Win32FrontEnd : public FrontEnd {
             window->destroy(false);
     }
 
-    void form_loaded(forms::Form& form) override {
-        windows_.push_back(std::make_unique<FormWindow>(form, events_));
-    }
+    void form_loaded(forms::Form& form) override { windows_.push_back(std::make_unique<FormWindow>(form, events_)); }
 
     void form_unloading(forms::Form& form) override {
         const auto it = find(form);
@@ -120,6 +120,8 @@ class Win32FrontEnd : public FrontEnd {
 
 } // namespace
 
-std::unique_ptr<FrontEnd> make_front_end() { return std::make_unique<Win32FrontEnd>(); }
+std::unique_ptr<FrontEnd> make_front_end() {
+    return std::make_unique<Win32FrontEnd>();
+}
 
 } // namespace vk::platform

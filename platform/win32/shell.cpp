@@ -3,6 +3,7 @@
 #include "platform/win32/ansi.h"
 #include "platform/win32/services.h"
 #include <windows.h>
+// shellapi.h needs windows.h first.
 #include <shellapi.h>
 
 namespace vk::platform::win32 {
@@ -40,9 +41,8 @@ FileOpOutcome Win32Shell::file_operation(std::uintptr_t owner, std::uint32_t fun
         fields.to = address32(to.c_str());
         fields.flags = flags;
         alignas(8) shell_record::Image buffer = shell_record::aligned_image(fields);
-        shell_record::pack(buffer, [](void* dest, const void* source, std::size_t length) {
-            RtlMoveMemory(dest, source, length);
-        });
+        shell_record::pack(
+            buffer, [](void* dest, const void* source, std::size_t length) { RtlMoveMemory(dest, source, length); });
         outcome.code = SHFileOperationA(reinterpret_cast<LPSHFILEOPSTRUCTA>(buffer.data()));
         outcome.any_aborted = shell_record::packed_aborted(buffer);
     } else {

@@ -20,6 +20,8 @@ class Win32Services : public SystemServices {
 
 } // namespace
 
-std::unique_ptr<SystemServices> make_system_services() { return std::make_unique<Win32Services>(); }
+std::unique_ptr<SystemServices> make_system_services() {
+    return std::make_unique<Win32Services>();
+}
 
 } // namespace vk::platform

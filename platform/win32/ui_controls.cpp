@@ -17,7 +17,9 @@ std::string window_text(HWND hwnd) {
     return from_ansi(text);
 }
 
-void set_window_text(HWND hwnd, const std::string& utf8) { SetWindowTextA(hwnd, to_ansi(utf8).c_str()); }
+void set_window_text(HWND hwnd, const std::string& utf8) {
+    SetWindowTextA(hwnd, to_ansi(utf8).c_str());
+}
 
 // Label: a STATIC that reports clicks; opaque in its back colour unless transparent.
 class LabelWindow : public ControlWindow {
@@ -52,7 +54,7 @@ class ImageWindow : public ControlWindow {
     void update(Prop prop) override {
         if (prop == Prop::Picture)
             fill();
-        else if (prop != Prop::Text)  // a bitmap STATIC takes its text as a resource name
+        else if (prop != Prop::Text) // a bitmap STATIC takes its text as a resource name
             ControlWindow::update(prop);
     }
 
@@ -68,7 +70,7 @@ class ImageWindow : public ControlWindow {
         SendMessageA(hwnd_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap_));
         if (old)
             DeleteObject(old);
-        place();  // setting a bitmap resizes the STATIC to it; the model's size holds
+        place(); // setting a bitmap resizes the STATIC to it; the model's size holds
     }
     void command(WORD code) override {
         if (code == STN_CLICKED)
@@ -139,7 +141,7 @@ class EditWindow : public ControlWindow {
         if (code != EN_CHANGE || syncing_)
             return;
         form_.call([this] { control_.type_text(window_text(hwnd_)); });
-        sync();  // WM_SETTEXT passes the limit; the model's cut text is what the box shows
+        sync(); // WM_SETTEXT passes the limit; the model's cut text is what the box shows
     }
     HBRUSH paint_colors(HDC dc) override {
         return opaque(dc, control_.back_color().value_or(forms::kWindow), text_color(forms::kWindowText));
@@ -223,7 +225,8 @@ class PanelWindow : public ControlWindow {
   protected:
     Look look() const override {
         const bool sunken = control_.kind() == Kind::PictureBox && control_.spec().border;
-        return {kPanelClass, WS_CLIPCHILDREN, static_cast<DWORD>(WS_EX_CONTROLPARENT | (sunken ? WS_EX_CLIENTEDGE : 0))};
+        return {kPanelClass, WS_CLIPCHILDREN,
+                static_cast<DWORD>(WS_EX_CONTROLPARENT | (sunken ? WS_EX_CLIENTEDGE : 0))};
     }
     bool message(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
         if (msg == WM_ERASEBKGND) {
@@ -335,7 +338,7 @@ void ControlWindow::update(forms::Prop prop) {
     case Prop::ToolTip:
         form_.set_tip(hwnd_, control_.tool_tip());
         break;
-    default:  // the pointer is read on WM_SETCURSOR; other properties belong to their kinds
+    default: // the pointer is read on WM_SETCURSOR; other properties belong to their kinds
         break;
     }
 }
@@ -363,7 +366,9 @@ LRESULT CALLBACK ControlWindow::subclass_proc(HWND hwnd, UINT msg, WPARAM wp, LP
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
-HBRUSH ControlWindow::paint_colors(HDC dc) { return opaque(dc, surface_color(), text_color(forms::kButtonText)); }
+HBRUSH ControlWindow::paint_colors(HDC dc) {
+    return opaque(dc, surface_color(), text_color(forms::kButtonText));
+}
 
 forms::Color ControlWindow::surface_color() const {
     for (const forms::Control* c = &control_; c; c = c->container())
@@ -372,7 +377,9 @@ forms::Color ControlWindow::surface_color() const {
     return control_.form().spec().back_color;
 }
 
-forms::Color ControlWindow::text_color(forms::Color fallback) const { return control_.fore_color().value_or(fallback); }
+forms::Color ControlWindow::text_color(forms::Color fallback) const {
+    return control_.fore_color().value_or(fallback);
+}
 
 HBRUSH ControlWindow::opaque(HDC dc, forms::Color back, forms::Color fore) {
     SetTextColor(dc, to_colorref(fore));

@@ -1,9 +1,9 @@
 // The native window of one control: a base for what all kinds share, one small class a kind.
 #pragma once
 #include "forms/control.h"
-#include <windows.h>
 #include <memory>
 #include <string>
+#include <windows.h>
 
 namespace vk::platform::win32::ui {
 
@@ -44,7 +44,7 @@ class ControlWindow {
     virtual bool message(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     virtual void place();
 
-    forms::Color surface_color() const;  // own back colour, else the container's, in the end the form's
+    forms::Color surface_color() const; // own back colour, else the container's, in the end the form's
     forms::Color text_color(forms::Color fallback) const;
     HBRUSH opaque(HDC dc, forms::Color back, forms::Color fore);
 

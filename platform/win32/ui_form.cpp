@@ -2,8 +2,8 @@
 #include "platform/win32/ui_form.h"
 #include "core/error.h"
 #include "platform/win32/ansi.h"
-#include <commctrl.h>
 #include <algorithm>
+#include <commctrl.h>
 #include <utility>
 
 namespace vk::platform::win32::ui {
@@ -50,7 +50,7 @@ void FormWindow::register_classes() {
     window_class.hInstance = GetModuleHandleA(nullptr);
     window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     window_class.lpszClassName = kFormClass;
-    RegisterClassExA(&window_class);  // fails harmlessly when a second front end registers again
+    RegisterClassExA(&window_class); // fails harmlessly when a second front end registers again
     window_class.style = CS_HREDRAW | CS_VREDRAW;
     window_class.lpszClassName = kPanelClass;
     RegisterClassExA(&window_class);
@@ -95,7 +95,9 @@ FormWindow::FormWindow(forms::Form& form, EventGuard& events) : form_(form), eve
     form.native = reinterpret_cast<std::uintptr_t>(hwnd_);
 }
 
-FormWindow::~FormWindow() { destroy(false); }
+FormWindow::~FormWindow() {
+    destroy(false);
+}
 
 void FormWindow::destroy(bool detach) {
     alive_ = false;
@@ -261,7 +263,7 @@ bool FormWindow::tab(bool backwards) {
     HWND target = stops[next]->hwnd();
     focus(target);
     if (stops[next]->control().kind() == forms::Kind::TextBox)
-        SendMessageA(target, EM_SETSEL, 0, -1);  // as a dialog selects a text box's text on Tab
+        SendMessageA(target, EM_SETSEL, 0, -1); // as a dialog selects a text box's text on Tab
     return true;
 }
 
@@ -271,8 +273,8 @@ bool FormWindow::pre_translate(MSG& msg) {
     if (HACCEL table = menu_->accelerators(); table && TranslateAcceleratorA(hwnd_, table, &msg))
         return true;
     // Our own tab order: the dialog manager's follows the z-order, which here is the layout's.
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 &&
-        tab(GetKeyState(VK_SHIFT) < 0))
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
+        GetKeyState(VK_MENU) >= 0 && tab(GetKeyState(VK_SHIFT) < 0))
         return true;
     return IsDialogMessageA(hwnd_, &msg) != FALSE;
 }

@@ -1,16 +1,16 @@
-// The native window of one form: its controls' windows, menu bar and tooltips, and the one window procedure
-// that turns their messages into model events.
+// The native window of one form: its control windows, menu and tooltips, and the procedure that makes events.
 #pragma once
 #include "forms/form.h"
 #include "forms/observer.h"
 #include "platform/win32/ui_controls.h"
 #include "platform/win32/ui_gdi.h"
 #include "platform/win32/ui_menu.h"
-#include <windows.h>
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+#include <windows.h>
 
 namespace vk::platform::win32::ui {
 

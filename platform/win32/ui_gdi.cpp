@@ -29,9 +29,13 @@ UINT dpi_of(HWND window) {
     return screen_dpi();
 }
 
-int to_px(double twips, UINT dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
+int to_px(double twips, UINT dpi) {
+    return static_cast<int>(std::lround(twips * dpi / 1440.0));
+}
 
-double to_twips(int px, UINT dpi) { return std::round(px * 1440.0 / dpi); }
+double to_twips(int px, UINT dpi) {
+    return std::round(px * 1440.0 / dpi);
+}
 
 COLORREF to_colorref(forms::Color color) {
     if (color & 0x80000000u)

@@ -1,9 +1,9 @@
 // Pixels, colours, and the fonts and brushes a form's windows paint with.
 #pragma once
 #include "forms/control.h"
-#include <windows.h>
 #include <utility>
 #include <vector>
+#include <windows.h>
 
 namespace vk::platform::win32::ui {
 

@@ -153,7 +153,7 @@ void MenuBar::update(forms::Control& control, forms::Prop prop) {
         return;
     }
     if (!found->parent || found->separator)
-        return;  // not in the menu now; the next rebuild reads the model
+        return; // not in the menu now; the next rebuild reads the model
     if (prop == forms::Prop::Text) {
         std::string text = menu_text(control);
         MENUITEMINFOA info{};

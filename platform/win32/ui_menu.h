@@ -1,9 +1,9 @@
 // A form's menu bar from its menu-item controls, their accelerator table, and the command ids of the items.
 #pragma once
 #include "forms/control.h"
-#include <windows.h>
 #include <utility>
 #include <vector>
+#include <windows.h>
 
 namespace vk::platform::win32::ui {
 
@@ -26,7 +26,7 @@ class MenuBar {
     struct Item {
         forms::Control* control;
         int id;
-        HMENU parent = nullptr;  // null while the item is not in the menu (hidden, or its parent is)
+        HMENU parent = nullptr; // null while the item is not in the menu (hidden, or its parent is)
         UINT position = 0;
         bool separator = false;
     };

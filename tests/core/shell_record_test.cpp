@@ -12,10 +12,9 @@ TEST(ShellRecord, FlagWordForEachAnswer) {
         bool abfrage_false, sichtbar_false;
         std::uint16_t flags;
     };
-    for (const Case c : {Case{false, false, 0x0040}, Case{false, true, 0x0044}, Case{true, false, 0x0050},
-                         Case{true, true, 0x0054}})
-        EXPECT_EQ(flag_word(c.abfrage_false, c.sichtbar_false), c.flags)
-            << c.abfrage_false << " " << c.sichtbar_false;
+    for (const Case c :
+         {Case{false, false, 0x0040}, Case{false, true, 0x0044}, Case{true, false, 0x0050}, Case{true, true, 0x0054}})
+        EXPECT_EQ(flag_word(c.abfrage_false, c.sichtbar_false), c.flags) << c.abfrage_false << " " << c.sichtbar_false;
 }
 
 TEST(ShellRecord, ListsCloseWithExtraNuls) {
@@ -51,9 +50,8 @@ TEST(ShellRecord, AlignedImageIsNaturalLittleEndianWithZeroGap) {
 TEST(ShellRecord, PackedImageDropsTheGap) {
     Image image = aligned_image(sample());
     pack(image, memmove_mover);
-    const Image expected = {0x44, 0x33, 0x22, 0x11, 2,    0,    0,    0,    0xA3, 0xA2, 0xA1,
-                            0xA0, 0xB3, 0xB2, 0xB1, 0xB0, 0x50, 0x00, 0xC3, 0xC2, 0xC1, 0xC0,
-                            0xD3, 0xD2, 0xD1, 0xD0, 0xE3, 0xE2, 0xE1, 0xE0,
+    const Image expected = {0x44, 0x33, 0x22, 0x11, 2, 0, 0, 0, 0xA3, 0xA2, 0xA1, 0xA0, 0xB3, 0xB2, 0xB1, 0xB0, 0x50,
+                            0x00, 0xC3, 0xC2, 0xC1, 0xC0, 0xD3, 0xD2, 0xD1, 0xD0, 0xE3, 0xE2, 0xE1, 0xE0,
                             // Left over from the aligned image; the shell never reads them.
                             0xE1, 0xE0};
     EXPECT_EQ(image, expected);
@@ -83,7 +81,7 @@ TEST(ShellRecord, AbortedFlagIsReadAtOffset18OfThePackedImage) {
     Image image = aligned_image(f);
     pack(image, memmove_mover);
     EXPECT_FALSE(packed_aborted(image));
-    image[19] = 1;  // what a shell writes through the packed layout, not at the aligned offset 20
+    image[19] = 1; // what a shell writes through the packed layout, not at the aligned offset 20
     EXPECT_TRUE(packed_aborted(image));
 }
 

@@ -3,13 +3,15 @@
 #include "forms/form.h"
 #include "forms/program.h"
 #include "platform/frontend.h"
-#include <windows.h>
-#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <windows.h>
+// after windows.h
+#include <commctrl.h>
 
 namespace vk {
 namespace {
@@ -30,8 +32,25 @@ forms::ControlSpec control_spec(std::string name, Kind kind, double left, double
 }
 
 // Layout order gives the child ids: 1000 + position.
-enum Id { kNote = 1000, kGo, kName, kPick0, kPick1, kMark, kBox, kInside, kLogo, kWell, kDrive, kItems, kHidden,
-          kMenuFile, kMenuSave, kMenuSep, kMenuExit };
+enum Id {
+    kNote = 1000,
+    kGo,
+    kName,
+    kPick0,
+    kPick1,
+    kMark,
+    kBox,
+    kInside,
+    kLogo,
+    kWell,
+    kDrive,
+    kItems,
+    kHidden,
+    kMenuFile,
+    kMenuSave,
+    kMenuSep,
+    kMenuExit
+};
 
 class Sampler : public forms::Form {
   public:
@@ -40,7 +59,7 @@ class Sampler : public forms::Form {
     int note_clicks = 0, go_clicks = 0, name_changes = 0, saves = 0, close_requests = 0;
     bool allow_close = false;
     std::vector<std::pair<double, double>> note_moves, form_moves;
-    std::function<void()> on_go, on_exit;
+    std::function<void()> on_go, on_save, on_exit;
 
   protected:
     void build() override {
@@ -108,10 +127,21 @@ class Sampler : public forms::Form {
     void on_load() override {
         control("lblNote").on_click = [this] { ++note_clicks; };
         control("lblNote").on_mouse_move = [this](double x, double y) { note_moves.emplace_back(x, y); };
-        control("cmdGo").on_click = [this] { ++go_clicks; if (on_go) on_go(); };
+        control("cmdGo").on_click = [this] {
+            ++go_clicks;
+            if (on_go)
+                on_go();
+        };
         control("txtName").on_change = [this] { ++name_changes; };
-        control("mnuSave").on_click = [this] { ++saves; };
-        control("mnuExit").on_click = [this] { if (on_exit) on_exit(); };
+        control("mnuSave").on_click = [this] {
+            ++saves;
+            if (on_save)
+                on_save();
+        };
+        control("mnuExit").on_click = [this] {
+            if (on_exit)
+                on_exit();
+        };
         control("cboDrive").set_drive_entries({{'c', "System"}, {'d', ""}, {'e', "Stick"}}, 0);
     }
     void on_close_request() override {
@@ -132,7 +162,9 @@ int dpi() {
     return value;
 }
 
-int px(double twips) { return MulDiv(static_cast<int>(twips), dpi(), 1440); }
+int px(double twips) {
+    return MulDiv(static_cast<int>(twips), dpi(), 1440);
+}
 
 std::string text_of(HWND hwnd) {
     char buffer[256] = {};
@@ -169,8 +201,8 @@ class Win32FrontEnd : public ::testing::Test {
   protected:
     // Declared first, so it outlives the program, as in main.
     std::unique_ptr<platform::FrontEnd> front = platform::make_front_end();
+    Sampler* form = nullptr; // set by start()
     std::unique_ptr<forms::Program> program = start(forms::Border::FixedSingle);
-    Sampler* form = nullptr;
 
     std::unique_ptr<forms::Program> start(forms::Border border) {
         auto made = std::make_unique<forms::Program>(*front, [] { return forms::TextSize{19200, 14400}; });
@@ -284,7 +316,7 @@ TEST_F(Win32FrontEnd, SizesAreTwipsAtTheScreenDpi) {
     const forms::TextSize size = front->outer_size(*form);
     EXPECT_EQ(px(size.width), outer.right - outer.left);
     EXPECT_EQ(px(size.height), outer.bottom - outer.top);
-    EXPECT_GT(size.height, 3600 + 300);  // title bar and menu bar
+    EXPECT_GT(size.height, 3600 + 300); // title bar and menu bar
     form->set_position(1500, 750);
     GetWindowRect(window(), &outer);
     EXPECT_EQ(outer.left, px(1500));
@@ -325,7 +357,8 @@ TEST_F(Win32FrontEnd, ModelChangesShowInTheWindows) {
     form->control("lblNote").set_text("Changed");
     EXPECT_EQ(text_of(hwnd("lblNote")), "Changed");
     // UTF-8 inside, the ANSI code page at the window.
-    form->control("cmdGo").set_text("\xC3\x9C" "bernehmen");
+    form->control("cmdGo").set_text("\xC3\x9C"
+                                    "bernehmen");
     wchar_t wide[64] = {};
     GetWindowTextW(hwnd("cmdGo"), wide, 64);
     EXPECT_STREQ(wide, L"\u00DCbernehmen");
@@ -420,7 +453,7 @@ TEST_F(Win32FrontEnd, TypingIntoTheTextBoxKeepsItsLimit) {
     const int changes = form->name_changes;
     form->control("txtName").set_text("xy");
     EXPECT_EQ(text_of(edit), "xy");
-    EXPECT_EQ(form->name_changes, changes + 1);  // the mirrored text does not come back as typing
+    EXPECT_EQ(form->name_changes, changes + 1); // the mirrored text does not come back as typing
 }
 
 TEST_F(Win32FrontEnd, CloseBoxAsksTheModel) {
@@ -429,7 +462,7 @@ TEST_F(Win32FrontEnd, CloseBoxAsksTheModel) {
     HWND note = hwnd("lblNote");
     SendMessageA(first, WM_CLOSE, 0, 0);
     EXPECT_EQ(form->close_requests, 1);
-    EXPECT_TRUE(IsWindow(first));  // the model kept the form
+    EXPECT_TRUE(IsWindow(first)); // the model kept the form
     form->allow_close = true;
     SendMessageA(first, WM_CLOSE, 0, 0);
     EXPECT_EQ(form->close_requests, 2);
@@ -437,7 +470,7 @@ TEST_F(Win32FrontEnd, CloseBoxAsksTheModel) {
     EXPECT_FALSE(IsWindow(first));
     EXPECT_FALSE(IsWindow(note));
     EXPECT_EQ(form->native, 0u);
-    form->show();  // a new load builds new windows
+    form->show(); // a new load builds new windows
     EXPECT_TRUE(IsWindowVisible(window()));
     EXPECT_NE(window(), first);
 }
@@ -445,7 +478,9 @@ TEST_F(Win32FrontEnd, CloseBoxAsksTheModel) {
 TEST_F(Win32FrontEnd, PointerAndToolTip) {
     form->load();
     HWND note = hwnd("lblNote");
-    const auto set_cursor = [note] { SendMessageA(note, WM_SETCURSOR, reinterpret_cast<WPARAM>(note), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)); };
+    const auto set_cursor = [note] {
+        SendMessageA(note, WM_SETCURSOR, reinterpret_cast<WPARAM>(note), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    };
     form->control("lblNote").set_mouse_pointer(forms::kPointerCustom);
     set_cursor();
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
@@ -488,8 +523,10 @@ TEST_F(Win32FrontEnd, MeasuresTextAsDrawn) {
 
 TEST_F(Win32FrontEnd, TabOrderFollowsTabIndex) {
     std::vector<HWND> focus;
+    int picked = 1;
     form->on_exit = [&] {
         focus.push_back(GetFocus());
+        picked = form->control("optPick", 0).value();
         program->end();
     };
     form->show();
@@ -501,6 +538,30 @@ TEST_F(Win32FrontEnd, TabOrderFollowsTabIndex) {
     const std::vector<HWND> expected{hwnd("txtName"), hwnd("optPick", 0)};
     EXPECT_EQ(front->run(*program), 0);
     EXPECT_EQ(focus, expected);
+    EXPECT_EQ(picked, 0);
+}
+
+// Ends a loop that waits for input that never comes.
+void CALLBACK give_up(HWND window, UINT, UINT_PTR, DWORD) {
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(kMenuExit, 0), 0);
+}
+
+TEST_F(Win32FrontEnd, CtrlSChoosesTheMenuItem) {
+    form->on_save = [&] { program->end(); };
+    form->on_exit = [&] { program->end(); };
+    form->show();
+    SetForegroundWindow(window());
+    INPUT keys[4] = {};
+    const WORD codes[4] = {VK_CONTROL, 'S', 'S', VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = codes[i];
+        keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    ASSERT_EQ(SendInput(4, keys, sizeof(INPUT)), 4u);
+    SetTimer(window(), 1, 5000, give_up);
+    EXPECT_EQ(front->run(*program), 0);
+    EXPECT_EQ(form->saves, 1);
 }
 
 TEST_F(Win32FrontEnd, EndingTheProgramEndsTheLoop) {

@@ -91,11 +91,10 @@ TEST_F(Win32Services, AttributesTellMissingFromPresent) {
         std::string path;
         bool exists, folder, hidden;
     };
-    for (const Case& c : {Case{at("nothing.txt"), false, false, false},
-                          Case{at("no\\such\\folder\\file.txt"), false, false, false},
-                          Case{at("folder"), true, true, false}, Case{at("file.txt"), true, false, false},
-                          Case{root_.string() + "/file.txt", true, false, false},
-                          Case{at("ghost.txt"), true, false, true}}) {
+    for (const Case& c :
+         {Case{at("nothing.txt"), false, false, false}, Case{at("no\\such\\folder\\file.txt"), false, false, false},
+          Case{at("folder"), true, true, false}, Case{at("file.txt"), true, false, false},
+          Case{root_.string() + "/file.txt", true, false, false}, Case{at("ghost.txt"), true, false, true}}) {
         const platform::Attributes a = sys_.files->attributes(c.path);
         EXPECT_EQ(a.exists, c.exists) << c.path;
         EXPECT_EQ(a.folder, c.folder) << c.path;
@@ -121,7 +120,7 @@ TEST_F(Win32Services, MakeFolderAndSetHiddenOnly) {
 }
 
 TEST_F(Win32Services, TextIsStoredInTheAnsiCodePage) {
-    const std::string text = "\"Grüße\"\r\n";  // UTF-8 in the program
+    const std::string text = "\"Grüße\"\r\n"; // UTF-8 in the program
     const std::string name = "Grüße.txt";
     ASSERT_EQ(platform::win32::to_ansi("ü").size(), 1u) << "the test expects a single-byte ANSI code page";
 
@@ -132,7 +131,7 @@ TEST_F(Win32Services, TextIsStoredInTheAnsiCodePage) {
     EXPECT_EQ(bytes_of(on_disk).size(), text.size() - 2);
     EXPECT_EQ(sys_.files->read_text(at(name)), text);
 
-    sys_.files->write_text(at(name), "");  // replaces, never appends
+    sys_.files->write_text(at(name), ""); // replaces, never appends
     EXPECT_EQ(sys_.files->read_text(at(name)), "");
     EXPECT_THROW(sys_.files->read_text(at("nothing.txt")), Error);
 

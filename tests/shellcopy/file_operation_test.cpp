@@ -70,8 +70,8 @@ TEST(FileOperation, AbfrageAndSichtbarCompareWithFalse) {
         std::uint16_t flags;
     };
     for (const Case& c : {Case{0, 1, 0x50}, Case{Variant(), true, 0x50}, Case{false, true, 0x50},
-                          Case{"False", "True", 0x50}, Case{"0", -1, 0x50}, Case{1, true, 0x40},
-                          Case{-1, 0, 0x44}, Case{0.5, Variant(), 0x44}, Case{false, false, 0x54}}) {
+                          Case{"False", "True", 0x50}, Case{"0", -1, 0x50}, Case{1, true, 0x40}, Case{-1, 0, 0x44},
+                          Case{0.5, Variant(), 0x44}, Case{false, false, 0x54}}) {
         FakeShell shell;
         FileOperation(shell, 0, kFoCopy, "a", "b", c.abfrage, c.sichtbar);
         ASSERT_TRUE(shell.seen);

@@ -24,8 +24,8 @@ TEST(Variant, EqualsFalse) {
     for (const Variant& yes : {Variant(false), Variant(0), Variant(-0.0), Variant(), Variant("0"), Variant(" 0.0"),
                                Variant("false"), Variant("FALSE")})
         EXPECT_TRUE(yes.equals_false());
-    for (const Variant& no : {Variant(true), Variant(1), Variant(-1), Variant(1e-9), Variant("2"), Variant("True"),
-                              Variant("tRuE")})
+    for (const Variant& no :
+         {Variant(true), Variant(1), Variant(-1), Variant(1e-9), Variant("2"), Variant("True"), Variant("tRuE")})
         EXPECT_FALSE(no.equals_false());
     for (const Variant& bad : {Variant("no"), Variant(""), Variant("Falsey")})
         EXPECT_THROW(bad.equals_false(), Error);
