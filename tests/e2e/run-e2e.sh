@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Runs the acceptance suite under Wine on fresh scratch drives (stick E:, target D:, full F:, read-only G:).
+set -euo pipefail
+
+if [[ $# -lt 2 ]]; then
+    echo "usage: run-e2e.sh test_e2e.exe +Vemokeep.exe [gtest options...]" >&2
+    exit 2
+fi
+driver=$(readlink -f "$1")
+exe=$(readlink -f "$2")
+shift 2
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# F: (1 MB) and G: (read-only) are tmpfs mounts, made only where mounting works (root); their cases skip otherwise.
+
+# A prefix of its own: the drives mapped here must not appear in suites that run meanwhile.
+export WINEPREFIX="${VK_E2E_WINEPREFIX:-$HOME/.local/share/vemokeep-wine-e2e}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+export LANG="${LANG:-C.UTF-8}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+
+wine_run() {
+    if [[ -x "$root/tools/wine-run" ]]; then
+        "$root/tools/wine-run" "$@"
+    elif [[ -n "${DISPLAY:-}" ]]; then
+        wine "$@"
+    else
+        xvfb-run -a -s "-screen 0 1280x1024x24" wine "$@"
+    fi
+}
+
+# The win32 and win64 suites share the drive letters: one run at a time, whichever build tree it comes from.
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec 8>"$WINEPREFIX.e2e.lock"
+flock 8
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vk-e2e.XXXXXX")
+dosdevices="$WINEPREFIX/dosdevices"
+mounted=()
+cleanup() {
+    set +e
+    # Wine lets go of the drives only when its server has ended; a program left behind must not block us.
+    timeout 60 wineserver -w || wineserver -k
+    for letter in d: e: f: g:; do
+        rm -f "$dosdevices/$letter"
+    done
+    for dir in "${mounted[@]}"; do
+        umount "$dir"
+    done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# The prefix first (the emulator makes it), then the mapping, while no Wine process runs that could cache drives.
+wine_run cmd /c exit 0 >/dev/null 2>&1 || true
+wineserver -w
+mkdir -p "$scratch/stick" "$scratch/target" "$scratch/full" "$scratch/readonly"
+ln -sfn "$scratch/target" "$dosdevices/d:"
+ln -sfn "$scratch/stick" "$dosdevices/e:"
+# Named VEMOKEEP_*: Wine does not hand variables that begin with VK_ on to Windows programs.
+unset VEMOKEEP_E2E_FULL VEMOKEEP_E2E_READONLY
+if mount -t tmpfs -o size=1m vk-e2e-full "$scratch/full" 2>/dev/null; then
+    mounted+=("$scratch/full")
+    ln -sfn "$scratch/full" "$dosdevices/f:"
+    export VEMOKEEP_E2E_FULL=F:
+else
+    echo "run-e2e: cannot mount a tmpfs here (needs root): the full-drive case is skipped" >&2
+fi
+if mount -t tmpfs -o ro,size=1m vk-e2e-readonly "$scratch/readonly" 2>/dev/null; then
+    mounted+=("$scratch/readonly")
+    ln -sfn "$scratch/readonly" "$dosdevices/g:"
+    export VEMOKEEP_E2E_READONLY=G:
+else
+    echo "run-e2e: cannot mount a read-only tmpfs here (needs root): the read-only case is skipped" >&2
+fi
+
+export VEMOKEEP_E2E_STICK=E: VEMOKEEP_E2E_TARGET=D:
+export VEMOKEEP_E2E_EXE="Z:${exe//\//\\}"
+status=0
+wine_run "$driver" "$@" || status=$?
+exit "$status"
