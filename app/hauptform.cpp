@@ -1,5 +1,6 @@
 // Main window.
 #include "app/hauptform.h"
+#include "app/backup_check.h"
 #include "core/backup_naming.h"
 #include "core/error.h"
 #include "core/product.h"
@@ -7,6 +8,7 @@
 #include "forms/program.h"
 #include "language/language.h"
 #include "shellcopy/file_operation.h"
+#include <cctype>
 
 namespace vk::app {
 
@@ -65,6 +67,8 @@ constexpr Texts kEnglish{
 };
 
 constexpr const char* kBackupSource = "\\*.*";
+constexpr const char* kBackupRoot = "\\";
+constexpr const char* kBackupFolder = "+Vemokeep";
 
 } // namespace
 
@@ -228,6 +232,9 @@ void Hauptform::Start_Backup() {
         } catch (const Error&) {
             copied = false;
         }
+        // A shell may answer success for a copy it could not finish; what landed decides.
+        const bool onto_stick = !drive.empty() && std::tolower(static_cast<unsigned char>(drive[0])) == system_.drives->current();
+        copied = copied && backup_complete(*system_.files, kBackupRoot, *destination, onto_stick ? kBackupFolder : "");
     }
     if (program().ended() || !loaded())
         return;

@@ -1,7 +1,9 @@
 // Files and folders: Windows-style paths (drive letters, "\" or "/"), relative ones against the working directory.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vk::platform {
 
@@ -11,6 +13,12 @@ struct Attributes {
     bool hidden = false;
     bool system = false;
     bool readonly = false;
+};
+
+struct FolderEntry {
+    std::string name;  // UTF-8, as the file system holds it (names outside the ANSI code page too)
+    bool folder = false;
+    std::uint64_t size = 0;
 };
 
 class Files {
@@ -25,6 +33,9 @@ class Files {
     virtual std::string read_text(std::string_view path) = 0;
     // Creates or replaces the file with the UTF-8 text converted to the ANSI code page.
     virtual void write_text(std::string_view path, std::string_view text) = 0;
+    // Every entry of a folder, hidden and system ones too, however long its path; vk::Error when it
+    // cannot be read.
+    virtual std::vector<FolderEntry> list_folder(std::string_view path) = 0;
     // The folder that holds the program's executable, without a trailing separator unless it is a root.
     virtual std::string program_folder() = 0;
 };

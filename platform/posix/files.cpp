@@ -5,6 +5,7 @@
 #include "platform/posix/rawfile.h"
 #include "platform/posix/services.h"
 #include <cerrno>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -58,6 +59,25 @@ std::string PosixFiles::read_text(std::string_view path) {
 
 void PosixFiles::write_text(std::string_view path, std::string_view text) {
     write_bytes(paths_.resolve(path), utf8_to_cp1252(text));
+}
+
+std::vector<FolderEntry> PosixFiles::list_folder(std::string_view path) {
+    const std::string native = paths_.resolve(path);
+    DIR* dir = ::opendir(native.c_str());
+    if (!dir)
+        fail("cannot list", native);
+    std::vector<FolderEntry> entries;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st {};
+        if (::stat((native + "/" + name).c_str(), &st) != 0)
+            continue;  // a dangling link is nothing the shell could copy either
+        entries.push_back({name, S_ISDIR(st.st_mode), S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size)});
+    }
+    ::closedir(dir);
+    return entries;
 }
 
 } // namespace vk::platform::posix

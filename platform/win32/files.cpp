@@ -121,4 +121,65 @@ std::string Win32Files::program_folder() {
     return folder;
 }
 
+namespace {
+
+std::wstring wide(std::string_view utf8) {
+    if (utf8.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string utf8(const wchar_t* text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(n > 0 ? static_cast<std::size_t>(n - 1) : 0, '\0');
+    if (n > 1)
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+} // namespace
+
+// Through the wide functions with the long-path prefix: a check of what the shell copied must see every
+// name and every depth, not only what the ANSI code page and MAX_PATH can hold.
+std::vector<FolderEntry> Win32Files::list_folder(std::string_view path) {
+    const std::wstring given = wide(path);
+    const DWORD need = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    std::wstring full(need, L'\0');
+    const DWORD got = need ? GetFullPathNameW(given.c_str(), need, full.data(), nullptr) : 0;
+    if (got == 0 || got >= need)
+        fail("cannot resolve", path);
+    full.resize(got);
+    if (full.back() != L'\\')
+        full += L'\\';
+    if (full.rfind(L"\\\\", 0) != 0)
+        full = L"\\\\?\\" + full;
+
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((full + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND)
+            return {};
+        fail("cannot list", path);
+    }
+    std::vector<FolderEntry> entries;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        FolderEntry entry;
+        entry.name = utf8(found.cFileName);
+        entry.folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entry.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        entries.push_back(std::move(entry));
+    } while (FindNextFileW(search, &found));
+    const DWORD error = GetLastError();
+    FindClose(search);
+    if (error != ERROR_NO_MORE_FILES)
+        fail("cannot list", path);
+    return entries;
+}
+
 } // namespace vk::platform::win32

@@ -15,6 +15,7 @@ class Win32Files : public Files {
     void set_hidden_only(std::string_view path) override;
     std::string read_text(std::string_view path) override;
     void write_text(std::string_view path, std::string_view text) override;
+    std::vector<FolderEntry> list_folder(std::string_view path) override;
     std::string program_folder() override;
 };
 
