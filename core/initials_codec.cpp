@@ -29,6 +29,8 @@ std::optional<std::string> read(std::string_view content) {
 std::string format(std::string_view initials) { return "\"" + std::string(initials) + "\"\r\n"; }
 
 std::string cut(std::string_view text, int count) {
+    if (count <= 0)
+        return {};
     const auto starts = char_starts(text);
     if (static_cast<int>(starts.size()) - 1 <= count)
         return std::string(text);

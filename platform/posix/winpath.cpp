@@ -1,5 +1,6 @@
 // Resolution of Windows-style paths against the drive map, matching existing names without regard to case.
 #include "platform/posix/winpath.h"
+#include "platform/posix/cp1252.h"
 #include "core/error.h"
 #include <dirent.h>
 #include <memory>
@@ -15,24 +16,10 @@ bool is_separator(char ch) {
 // Code points of a UTF-8 name, upper-cased like the stick's file system; stray bytes stand for themselves.
 std::u32string folded(std::string_view name) {
     std::u32string out;
-    std::size_t i = 0;
-    while (i < name.size()) {
-        const auto lead = static_cast<unsigned char>(name[i]);
-        std::size_t len = lead < 0x80           ? 1
-                          : (lead >> 5) == 0x6  ? 2
-                          : (lead >> 4) == 0xE  ? 3
-                          : (lead >> 3) == 0x1E ? 4
-                                                : 0;
-        char32_t cp = len == 1 ? lead : len == 2 ? (lead & 0x1F) : len == 3 ? (lead & 0x0F) : (lead & 0x07);
-        bool ok = len != 0 && i + len <= name.size();
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            const auto next = static_cast<unsigned char>(name[i + k]);
-            ok = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!ok) {
-            out += char32_t{0x110000u + lead}; // outside Unicode, so it equals only itself
-            ++i;
+    for (std::size_t i = 0; i < name.size();) {
+        char32_t cp = 0;
+        if (!next_code_point(name, i, cp)) {
+            out += char32_t{0x110000u + cp}; // outside Unicode, so it equals only itself
             continue;
         }
         if ((cp >= U'a' && cp <= U'z') || (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7))
@@ -40,7 +27,6 @@ std::u32string folded(std::string_view name) {
         else if (cp == 0xFF)
             cp = 0x178;
         out += cp;
-        i += len;
     }
     return out;
 }
