@@ -2,17 +2,20 @@
 //   probe start  EXE CWD [CAPTION]   start-up to the visible window, then closes it
 //   probe backup EXE CWD DRIVE       picks DRIVE in the drive list, clicks Start Backup, waits for the message
 // Prints key=value lines; the exit code is not 0 when a step timed out.
-#include <windows.h>
+#include "tests/e2e/ui.h"
 #include <psapi.h>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
+#include <cwchar>
+#include <stdexcept>
+
+using namespace vk::e2e;
 
 namespace {
 
-constexpr const char* kMainCaption = " +Vemokeep v1.0";
-constexpr DWORD kTimeoutMs = 120000;
+constexpr const wchar_t* kMainCaption = L" +Vemokeep v1.0";
+constexpr Millis kTimeout = 120s;
+// Polled this often, as the figures are in milliseconds.
+constexpr Millis kPoll = 1ms;
 
 class Stopwatch {
   public:
@@ -30,181 +33,112 @@ class Stopwatch {
     LARGE_INTEGER frequency_, start_;
 };
 
-std::string text_of(HWND hwnd) {
-    char buffer[512] = {};
-    DWORD_PTR ignored = 0;
-    // A window that is busy copying does not answer; the timeout keeps the probe going.
-    if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
-                             2000, &ignored))
-        return {};
-    return buffer;
-}
-
-std::string class_of(HWND hwnd) {
-    char buffer[64] = {};
-    GetClassNameA(hwnd, buffer, sizeof buffer);
-    return buffer;
-}
-
-struct WindowQuery {
-    DWORD pid = 0;
-    const char* caption = nullptr;
+HWND wait_for_window(const Program& program, std::wstring_view caption) {
     HWND found = nullptr;
-};
-
-BOOL CALLBACK match_top(HWND hwnd, LPARAM data) {
-    auto* query = reinterpret_cast<WindowQuery*>(data);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid != query->pid || !IsWindowVisible(hwnd))
-        return TRUE;
-    char caption[256] = {};
-    GetWindowTextA(hwnd, caption, sizeof caption);
-    if (std::strcmp(caption, query->caption) != 0)
-        return TRUE;
-    query->found = hwnd;
-    return FALSE;
+    wait_until([&] { return (found = program.window(caption)) != nullptr || !program.running(); }, kTimeout, kPoll);
+    return found;
 }
 
-HWND wait_for_window(const PROCESS_INFORMATION& process, const char* caption) {
-    const Stopwatch clock;
-    WindowQuery query{process.dwProcessId, caption};
-    while (clock.ms() < kTimeoutMs) {
-        EnumWindows(match_top, reinterpret_cast<LPARAM>(&query));
-        if (query.found)
-            return query.found;
-        if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0)
-            return nullptr;
-        Sleep(1);
-    }
+// The first control of this class whose text starts with the prefix.
+HWND child(HWND parent, std::wstring_view window_class, std::wstring_view prefix) {
+    for (HWND control : controls_of(parent))
+        if (_wcsicmp(class_of(control).c_str(), std::wstring(window_class).c_str()) == 0 &&
+            text_of(control).starts_with(prefix))
+            return control;
     return nullptr;
 }
 
-struct ChildQuery {
-    const char* window_class;
-    const char* prefix;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK match_child(HWND hwnd, LPARAM data) {
-    auto* query = reinterpret_cast<ChildQuery*>(data);
-    if (lstrcmpiA(class_of(hwnd).c_str(), query->window_class) != 0)
-        return TRUE;
-    if (query->prefix && text_of(hwnd).rfind(query->prefix, 0) != 0)
-        return TRUE;
-    query->found = hwnd;
-    return FALSE;
-}
-
-HWND child(HWND parent, const char* window_class, const char* prefix) {
-    ChildQuery query{window_class, prefix};
-    EnumChildWindows(parent, match_child, reinterpret_cast<LPARAM>(&query));
-    return query.found;
-}
-
-bool launch(const char* exe, const char* cwd, PROCESS_INFORMATION& process) {
-    std::string command = std::string("\"") + exe + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    return CreateProcessA(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, cwd, &startup, &process);
-}
-
-unsigned long peak_kb(HANDLE process) {
+// Of the process that owns the window, which the probe started.
+unsigned long peak_kb(HWND window) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    if (!process)
+        return 0;
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof memory;
-    if (!GetProcessMemoryInfo(process, &memory, sizeof memory))
-        return 0;
-    return static_cast<unsigned long>(memory.PeakWorkingSetSize / 1024);
+    const bool got = GetProcessMemoryInfo(process, &memory, sizeof memory);
+    CloseHandle(process);
+    return got ? static_cast<unsigned long>(memory.PeakWorkingSetSize / 1024) : 0;
 }
 
 // Closes the window the way a user does and waits; a program that hangs is ended, as it was ours to start.
-void finish(const PROCESS_INFORMATION& process, HWND window) {
+void finish(const Program& program, HWND window) {
     const Stopwatch clock;
     if (window)
-        PostMessageA(window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    if (!program.wait_exit(15s)) {
         std::printf("hung=1\n");
-        TerminateProcess(process.hProcess, 1);
+        program.kill();
     } else {
         std::printf("close_ms=%.1f\n", clock.ms());
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
 }
 
-int start(const char* exe, const char* cwd, const char* caption) {
-    PROCESS_INFORMATION process{};
-    const Stopwatch clock;
-    if (!launch(exe, cwd, process)) {
-        std::printf("error=cannot start %s (%lu)\n", exe, GetLastError());
-        return 1;
-    }
-    HWND window = wait_for_window(process, caption);
-    const double shown = clock.ms();
+int start(const Program& program, const Stopwatch& clock, std::wstring_view caption) {
+    HWND window = wait_for_window(program, caption);
+    const double shown_ms = clock.ms();
     if (window)
-        std::printf("startup_ms=%.1f\npeak_kb=%lu\n", shown, peak_kb(process.hProcess));
+        std::printf("startup_ms=%.1f\npeak_kb=%lu\n", shown_ms, peak_kb(window));
     else
-        std::printf("error=no window \"%s\"\n", caption);
-    finish(process, window);
+        std::printf("error=no window \"%s\"\n", utf8(caption).c_str());
+    finish(program, window);
     return window ? 0 : 1;
 }
 
-int backup(const char* exe, const char* cwd, const char* drive) {
-    PROCESS_INFORMATION process{};
-    if (!launch(exe, cwd, process)) {
-        std::printf("error=cannot start %s (%lu)\n", exe, GetLastError());
-        return 1;
-    }
-    HWND window = wait_for_window(process, kMainCaption);
-    HWND list = window ? child(window, "ComboBox", nullptr) : nullptr;
+int backup(const Program& program, wchar_t drive) {
+    HWND window = wait_for_window(program, kMainCaption);
+    HWND list = window ? control_of_class(window, L"ComboBox") : nullptr;
     // The stick's settings decide the language; either will do.
-    HWND start_button = window ? child(window, "Button", "Start Backup") : nullptr;
+    HWND start_button = window ? child(window, L"Button", L"Start Backup") : nullptr;
     if (window && !start_button)
-        start_button = child(window, "Button", "Sicherung starten!");
-    HWND message = window ? child(window, "Static", "Your Backup was successful.") : nullptr;
+        start_button = child(window, L"Button", L"Sicherung starten!");
+    HWND message = window ? child(window, L"Static", L"Your Backup was successful.") : nullptr;
     if (window && !message)
-        message = child(window, "Static", "Der Sicherungsvorgang war erfolgreich.");
+        message = child(window, L"Static", L"Der Sicherungsvorgang war erfolgreich.");
     if (!list || !start_button || !message) {
         std::printf("error=main window incomplete (window %p, list %p, button %p, message %p)\n",
                     static_cast<void*>(window), static_cast<void*>(list), static_cast<void*>(start_button),
                     static_cast<void*>(message));
-        finish(process, window);
+        finish(program, window);
         return 1;
     }
-    // Picking an entry by hand sends CBN_SELCHANGE; CB_SETCURSEL alone does not.
-    const LRESULT entry = SendMessageA(list, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(drive));
-    if (entry == CB_ERR) {
-        std::printf("error=no drive %s in the list\n", drive);
-        finish(process, window);
+    if (!choose_drive(list, drive)) {
+        std::printf("error=no drive %c: in the list\n", static_cast<char>(drive));
+        finish(program, window);
         return 1;
     }
-    SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-    SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(list));
 
     const Stopwatch clock;
-    PostMessageA(start_button, BM_CLICK, 0, 0);
-    bool done = false;
-    while (!done && clock.ms() < 20 * kTimeoutMs && WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) {
-        done = IsWindowVisible(message);
-        if (!done)
-            Sleep(1);
-    }
+    click(start_button);
+    const bool done = wait_until([&] { return shown(message) || !program.running(); }, 20 * kTimeout, kPoll) &&
+                      shown(message);
     if (done)
-        std::printf("copy_ms=%.1f\npeak_kb=%lu\n", clock.ms(), peak_kb(process.hProcess));
+        std::printf("copy_ms=%.1f\npeak_kb=%lu\n", clock.ms(), peak_kb(window));
     else
         std::printf("error=no completion message\n");
-    finish(process, window);
+    finish(program, window);
     return done ? 0 : 1;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (argc >= 4 && std::strcmp(argv[1], "start") == 0)
-        return start(argv[2], argv[3], argc >= 5 ? argv[4] : kMainCaption);
-    if (argc >= 5 && std::strcmp(argv[1], "backup") == 0)
-        return backup(argv[2], argv[3], argv[4]);
-    std::fprintf(stderr, "usage: probe start EXE CWD [CAPTION] | probe backup EXE CWD DRIVE\n");
-    return 2;
+int wmain(int argc, wchar_t** argv) {
+    const bool starting = argc >= 4 && std::wcscmp(argv[1], L"start") == 0;
+    const bool backing_up = argc >= 5 && std::wcscmp(argv[1], L"backup") == 0;
+    if (!starting && !backing_up) {
+        std::fprintf(stderr, "usage: probe start EXE CWD [CAPTION] | probe backup EXE CWD DRIVE\n");
+        return 2;
+    }
+    try {
+        // Start-up is timed from before the process is made.
+        const Stopwatch clock;
+        const Program program(argv[2], argv[3]);
+        if (starting)
+            return start(program, clock, argc >= 5 ? argv[4] : kMainCaption);
+        return backup(program, argv[4][0]);
+    } catch (const std::exception& e) {
+        std::printf("error=%s\n", e.what());
+        return 1;
+    }
 }

@@ -22,20 +22,10 @@ mkdir -p "$work"
 : >"$results"
 
 # -- the exe and the helpers, each for the target it is measured on
-declare -A triple=([win32]=i686-w64-mingw32 [win64]=x86_64-w64-mingw32)
+# (the helpers land in build/<target>/bench)
 for t in $targets; do
   cmake --preset "$t" >/dev/null
-  cmake --build --preset "$t" --target vemokeep >/dev/null
-  mkdir -p "$work/$t"
-  for helper in probe minimal_window direct_copy; do
-    out="$work/$t/$helper.exe"
-    if [ ! -f "$out" ] || [ "bench/$helper.cpp" -nt "$out" ]; then
-      gui=""
-      [ "$helper" = minimal_window ] && gui=-mwindows
-      "${triple[$t]}-g++-posix" -std=c++20 -O2 -Wall -Wextra -Werror -static -o "$out" "bench/$helper.cpp" $gui \
-        -lpsapi -lshell32
-    fi
-  done
+  cmake --build --preset "$t" --target vemokeep bench_probe bench_minimal_window bench_direct_copy >/dev/null
 done
 
 # -- a stick with a few thousand small files in nested folders and a few large ones, made once
@@ -112,9 +102,9 @@ for t in $targets; do
   # English, and the drive list on the first drive: the run picks D: itself.
   mkdir -p "$stick/+Vemo/+Vemokeep"
   printf '[Hauptform]\r\nDrive1=0\r\n[frmLanguages]\r\nOption2=0\r\nOption1=-1\r\n' >"$stick/+Vemo/+Vemokeep/+Vemo.ini"
-  probe=$(winpath "$work/$t/probe.exe")
-  minimal=$(winpath "$work/$t/minimal_window.exe")
-  direct=$(winpath "$work/$t/direct_copy.exe")
+  probe=$(winpath "$root/build/$t/bench/probe.exe")
+  minimal=$(winpath "$root/build/$t/bench/minimal_window.exe")
+  direct=$(winpath "$root/build/$t/bench/direct_copy.exe")
   exe='E:\+Vemokeep.exe'
 
   echo "== $t: start-up, $runs runs each, interleaved"
