@@ -4,8 +4,8 @@
 #include "core/backup_naming.h"
 #include "core/error.h"
 #include "core/product.h"
-#include "formstate/form_ini.h"
 #include "forms/program.h"
+#include "formstate/form_ini.h"
 #include "language/language.h"
 #include "shellcopy/file_operation.h"
 #include <cctype>
@@ -84,8 +84,14 @@ void Hauptform::build() {
     d.font = {"Arial", 9.75};
     d.icon = "APPICON";
 
-    auto& drive = add({.name = "Drive1", .kind = Kind::DriveList, .left = 1920, .top = 780, .width = 2415,
-                       .height = 360, .tool_tip = kGerman.drive_hint, .tab_index = 2});
+    auto& drive = add({.name = "Drive1",
+                       .kind = Kind::DriveList,
+                       .left = 1920,
+                       .top = 780,
+                       .width = 2415,
+                       .height = 360,
+                       .tool_tip = kGerman.drive_hint,
+                       .tab_index = 2});
     std::vector<std::pair<char, std::string>> drives;
     // The list starts on the working directory's drive, as a drive list does.
     const char current = system_.drives->current();
@@ -97,27 +103,93 @@ void Hauptform::build() {
     }
     drive.set_drive_entries(drives, drives.empty() ? -1 : start);
 
-    add({.name = "Frame1", .kind = Kind::Frame, .left = 0, .top = 0, .width = 5655, .height = 2290,
+    add({.name = "Frame1",
+         .kind = Kind::Frame,
+         .left = 0,
+         .top = 0,
+         .width = 5655,
+         .height = 2290,
          .font = Font{"MS Sans Serif", 8.25}});
-    add({.name = "Frame2", .kind = Kind::Frame, .container = "Frame1", .left = -120, .top = -240, .width = 1695,
-         .height = 2535, .font = Font{"Arial", 8.25}, .back_color = 0x00FFFFFF});
-    add({.name = "Image1", .kind = Kind::Image, .container = "Frame2", .left = 360, .top = 360, .width = 1140,
-         .height = 1200, .picture = "LOGO"});
-    add({.name = "Image2", .kind = Kind::Image, .container = "Frame2", .left = 135, .top = 1560, .width = 1500,
-         .height = 390, .picture = "WORDMARK"});
-    add({.name = "Image3", .kind = Kind::Image, .container = "Frame2", .left = 795, .top = 1875, .width = 600,
-         .height = 270, .picture = "BADGE"});
-    add({.name = "Label1", .kind = Kind::Label, .container = "Frame1", .left = 1920, .top = 160, .width = 3015,
-         .height = 495, .text = kGerman.label1, .word_wrap = true});
-    auto& start_button = add({.name = "Command1", .kind = Kind::CommandButton, .container = "Frame1", .left = 1920,
-                              .top = 1200, .width = 1815, .height = 375, .text = kGerman.command1, .tab_index = 0});
-    add({.name = "Label3", .kind = Kind::Label, .container = "Frame1", .left = 1920, .top = 240, .width = 3255,
-         .height = 735, .text = kGerman.success, .word_wrap = true});
-    auto& close_button = add({.name = "Command3", .kind = Kind::CommandButton, .container = "Frame1", .left = 1920,
-                              .top = 1200, .width = 1815, .height = 375, .text = kGerman.command3,
-                              .font = Font{"Arial", 9}, .tab_index = 1});
-    add({.name = "Label2", .kind = Kind::Label, .container = "Frame1", .left = 2640, .top = 1800, .width = 2400,
-         .height = 210, .text = product::kNotice, .font = Font{"Arial", 8.25}, .auto_size = true});
+    add({.name = "Frame2",
+         .kind = Kind::Frame,
+         .container = "Frame1",
+         .left = -120,
+         .top = -240,
+         .width = 1695,
+         .height = 2535,
+         .font = Font{"Arial", 8.25},
+         .back_color = 0x00FFFFFF});
+    add({.name = "Image1",
+         .kind = Kind::Image,
+         .container = "Frame2",
+         .left = 360,
+         .top = 360,
+         .width = 1140,
+         .height = 1200,
+         .picture = "LOGO"});
+    add({.name = "Image2",
+         .kind = Kind::Image,
+         .container = "Frame2",
+         .left = 135,
+         .top = 1560,
+         .width = 1500,
+         .height = 390,
+         .picture = "WORDMARK"});
+    add({.name = "Image3",
+         .kind = Kind::Image,
+         .container = "Frame2",
+         .left = 795,
+         .top = 1875,
+         .width = 600,
+         .height = 270,
+         .picture = "BADGE"});
+    add({.name = "Label1",
+         .kind = Kind::Label,
+         .container = "Frame1",
+         .left = 1920,
+         .top = 160,
+         .width = 3015,
+         .height = 495,
+         .text = kGerman.label1,
+         .word_wrap = true});
+    auto& start_button = add({.name = "Command1",
+                              .kind = Kind::CommandButton,
+                              .container = "Frame1",
+                              .left = 1920,
+                              .top = 1200,
+                              .width = 1815,
+                              .height = 375,
+                              .text = kGerman.command1,
+                              .tab_index = 0});
+    add({.name = "Label3",
+         .kind = Kind::Label,
+         .container = "Frame1",
+         .left = 1920,
+         .top = 240,
+         .width = 3255,
+         .height = 735,
+         .text = kGerman.success,
+         .word_wrap = true});
+    auto& close_button = add({.name = "Command3",
+                              .kind = Kind::CommandButton,
+                              .container = "Frame1",
+                              .left = 1920,
+                              .top = 1200,
+                              .width = 1815,
+                              .height = 375,
+                              .text = kGerman.command3,
+                              .font = Font{"Arial", 9},
+                              .tab_index = 1});
+    add({.name = "Label2",
+         .kind = Kind::Label,
+         .container = "Frame1",
+         .left = 2640,
+         .top = 1800,
+         .width = 2400,
+         .height = 210,
+         .text = product::kNotice,
+         .font = Font{"Arial", 8.25},
+         .auto_size = true});
 
     start_button.on_click = [this] { Start_Backup(); };
     close_button.on_click = [this] { request_close(); };
@@ -146,7 +218,10 @@ void Hauptform::build_menus() {
         {"mnuInfo", "mnuQuestions", "&Info", ""},
     };
     for (const Item& item : kItems)
-        add({.name = item.name, .kind = Kind::MenuItem, .container = item.parent, .text = item.text,
+        add({.name = item.name,
+             .kind = Kind::MenuItem,
+             .container = item.parent,
+             .text = item.text,
              .shortcut = item.shortcut});
 
     auto show = [this](const char* form) { return [this, form] { program().form(form).show(); }; };
@@ -233,7 +308,8 @@ void Hauptform::Start_Backup() {
             copied = false;
         }
         // A shell may answer success for a copy it could not finish; what landed decides.
-        const bool onto_stick = !drive.empty() && std::tolower(static_cast<unsigned char>(drive[0])) == system_.drives->current();
+        const bool onto_stick =
+            !drive.empty() && std::tolower(static_cast<unsigned char>(drive[0])) == system_.drives->current();
         copied = copied && backup_complete(*system_.files, kBackupRoot, *destination, onto_stick ? kBackupFolder : "");
     }
     if (program().ended() || !loaded())

@@ -28,7 +28,7 @@ class Hauptform : public forms::Form {
     std::string read_initials();
 
     platform::System system_;
-    bool last_run_failed_ = false;  // which completion message the window shows
+    bool last_run_failed_ = false; // which completion message the window shows
 };
 
 } // namespace vk::app

@@ -16,6 +16,8 @@ void register_forms(forms::Program& program, const platform::System& system) {
     program.add<infowindows::FrmInfo>(system);
 }
 
-void start(forms::Program& program) { program.form("Hauptform").show(); }
+void start(forms::Program& program) {
+    program.form("Hauptform").show();
+}
 
 } // namespace vk::app

@@ -1,8 +1,9 @@
 // The yardstick for a backup: one shell copy of the stick's root into D:\direct, timed around the call.
+#include <cstdio>
 #include <windows.h>
+// after windows.h
 #include <psapi.h>
 #include <shellapi.h>
-#include <cstdio>
 
 int main(int argc, char** argv) {
     // Double-NUL-terminated lists, as the shell wants them.

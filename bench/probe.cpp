@@ -3,9 +3,9 @@
 //   probe backup EXE CWD DRIVE       picks DRIVE in the drive list, clicks Start Backup, waits for the message
 // Prints key=value lines; the exit code is not 0 when a step timed out.
 #include "tests/e2e/ui.h"
-#include <psapi.h>
 #include <cstdio>
 #include <cwchar>
+#include <psapi.h>
 #include <stdexcept>
 
 using namespace vk::e2e;
@@ -111,8 +111,8 @@ int backup(const Program& program, wchar_t drive) {
 
     const Stopwatch clock;
     click(start_button);
-    const bool done = wait_until([&] { return shown(message) || !program.running(); }, 20 * kTimeout, kPoll) &&
-                      shown(message);
+    const bool done =
+        wait_until([&] { return shown(message) || !program.running(); }, 20 * kTimeout, kPoll) && shown(message);
     if (done)
         std::printf("copy_ms=%.1f\npeak_kb=%lu\n", clock.ms(), peak_kb(window));
     else

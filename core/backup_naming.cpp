@@ -53,8 +53,8 @@ Answer ask(const Probe& probe, const std::string& path) {
 
 } // namespace
 
-std::optional<std::string> choose_destination(std::string_view drive, std::string_view stamp,
-                                              std::string_view initials, const Probe& probe) {
+std::optional<std::string> choose_destination(std::string_view drive, std::string_view stamp, std::string_view initials,
+                                              const Probe& probe) {
     const std::string base = base_name(drive, stamp);
     const std::string with_initials = initials_name(base, initials);
     // Both probes, always, in this order.

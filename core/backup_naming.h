@@ -25,7 +25,7 @@ using Probe = std::function<bool(const std::string& path)>;
 inline constexpr unsigned kMaxFailedProbes = 1000;
 
 // The destination of a run, or nothing when the probes kept failing.
-std::optional<std::string> choose_destination(std::string_view drive, std::string_view stamp,
-                                              std::string_view initials, const Probe& probe);
+std::optional<std::string> choose_destination(std::string_view drive, std::string_view stamp, std::string_view initials,
+                                              const Probe& probe);
 
 } // namespace vk::naming

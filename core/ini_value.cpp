@@ -51,14 +51,18 @@ double parse_number(std::string_view text) {
 } // namespace
 
 std::int16_t parse_list_position(std::string_view stored) {
-    const double rounded = std::nearbyint(parse_number(stored));  // the default mode rounds half to even
+    const double rounded = std::nearbyint(parse_number(stored)); // the default mode rounds half to even
     if (rounded < -32768 || rounded > 32767)
         throw Error("overflow: " + std::string(stored));
     return static_cast<std::int16_t>(rounded);
 }
 
-int position_to_apply(int stored, int list_count) { return stored > list_count - 1 ? 0 : stored; }
+int position_to_apply(int stored, int list_count) {
+    return stored > list_count - 1 ? 0 : stored;
+}
 
-double parse_floored(std::string_view stored) { return std::floor(parse_number(stored)); }
+double parse_floored(std::string_view stored) {
+    return std::floor(parse_number(stored));
+}
 
 } // namespace vk::ini_value

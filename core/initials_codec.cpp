@@ -26,7 +26,9 @@ std::optional<std::string> read(std::string_view content) {
     return std::string(content.substr(starts[1], starts[n - 3] - starts[1]));
 }
 
-std::string format(std::string_view initials) { return "\"" + std::string(initials) + "\"\r\n"; }
+std::string format(std::string_view initials) {
+    return "\"" + std::string(initials) + "\"\r\n";
+}
 
 std::string cut(std::string_view text, int count) {
     if (count <= 0)

@@ -163,7 +163,9 @@ void Control::set_drive(std::string_view drive) {
     throw Error("device unavailable");
 }
 
-Font Control::font() const { return spec_.font ? *spec_.font : form_.spec().font; }
+Font Control::font() const {
+    return spec_.font ? *spec_.font : form_.spec().font;
+}
 
 void Control::set_font(Font font) {
     spec_.font = std::move(font);
@@ -197,7 +199,7 @@ void Control::click() {
     switch (spec_.kind) {
     case Kind::OptionButton:
         if (value_ == 0)
-            set_value(-1);  // runs on_click
+            set_value(-1); // runs on_click
         else if (on_click)
             on_click();
         return;

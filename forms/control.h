@@ -29,7 +29,7 @@ enum class Kind {
 
 struct Font {
     std::string name = "Arial";
-    double size = 9.75;  // points
+    double size = 9.75; // points
     bool bold = false;
     bool underline = false;
     bool italic = false;
@@ -38,7 +38,9 @@ struct Font {
 
 // 0x00BBGGRR, or 0x800000nn for system colour nn.
 using Color = std::uint32_t;
-constexpr Color system_color(int index) { return 0x80000000u | static_cast<Color>(index); }
+constexpr Color system_color(int index) {
+    return 0x80000000u | static_cast<Color>(index);
+}
 constexpr Color kButtonFace = system_color(15);
 constexpr Color kButtonText = system_color(18);
 constexpr Color kWindow = system_color(5);
@@ -67,26 +69,26 @@ struct ControlSpec {
     std::string name{};
     Kind kind = Kind::Label;
     std::optional<int> index{};
-    std::string container{};  // name of the containing control (frame, picture box, parent menu); empty: the form
+    std::string container{}; // name of the containing control (frame, picture box, parent menu); empty: the form
     double left = 0;
     double top = 0;
     double width = 0;
     double height = 0;
-    std::string text{};       // caption, or the text of a text box; "-" makes a menu separator
+    std::string text{}; // caption, or the text of a text box; "-" makes a menu separator
     bool visible = true;
     bool enabled = true;
-    std::optional<Font> font{};  // unset: the form's
+    std::optional<Font> font{}; // unset: the form's
     std::optional<Color> fore_color{};
     std::optional<Color> back_color{};
-    bool transparent = false;  // label background
-    bool border = false;       // frame border and caption, picture box sunken border
-    bool auto_size = false;    // label that sizes itself to its text
+    bool transparent = false; // label background
+    bool border = false;      // frame border and caption, picture box sunken border
+    bool auto_size = false;   // label that sizes itself to its text
     bool word_wrap = false;
-    int max_length = 0;        // text box, 0 = no limit
-    std::string picture{};       // resource name of an image
-    std::string shortcut{};      // menu item accelerator, "Ctrl+S"
+    int max_length = 0;     // text box, 0 = no limit
+    std::string picture{};  // resource name of an image
+    std::string shortcut{}; // menu item accelerator, "Ctrl+S"
     std::string tool_tip{};
-    int tab_index = -1;        // focus order; -1: takes no focus
+    int tab_index = -1; // focus order; -1: takes no focus
 };
 
 class Control {
@@ -137,7 +139,7 @@ class Control {
     // Fills a drive list: (lower-case letter, volume label) in the system's order; selects `selected`.
     void set_drive_entries(const std::vector<std::pair<char, std::string>>& drives, int selected);
 
-    Font font() const;  // the effective font
+    Font font() const; // the effective font
     void set_font(Font font);
     std::optional<Color> fore_color() const { return spec_.fore_color; }
     std::optional<Color> back_color() const { return spec_.back_color; }

@@ -108,8 +108,12 @@ int Form::count(std::string_view name) {
     return n;
 }
 
-void Form::mouse_move(double x, double y) { on_mouse_move(x, y); }
+void Form::mouse_move(double x, double y) {
+    on_mouse_move(x, y);
+}
 
-void Form::notify(Control& control, Prop prop) { program_.observer().control_changed(control, prop); }
+void Form::notify(Control& control, Prop prop) {
+    program_.observer().control_changed(control, prop);
+}
 
 } // namespace vk::forms

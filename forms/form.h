@@ -12,18 +12,18 @@ namespace vk::forms {
 class Program;
 
 enum class Border {
-    FixedSingle,  // not resizable, no maximise box
-    Sizable,      // resizable, minimise and maximise boxes
-    FixedTool,    // narrow title bar with a close box only, not in the taskbar
+    FixedSingle, // not resizable, no maximise box
+    Sizable,     // resizable, minimise and maximise boxes
+    FixedTool,   // narrow title bar with a close box only, not in the taskbar
 };
 
 struct FormSpec {
     std::string caption;
-    double width = 0, height = 0;  // client area, twips
+    double width = 0, height = 0; // client area, twips
     Border border = Border::FixedSingle;
     Font font;
     Color back_color = kButtonFace;
-    std::string icon;  // resource name; empty: none
+    std::string icon; // resource name; empty: none
     bool in_taskbar = true;
 };
 
@@ -42,7 +42,7 @@ class Form {
     bool visible() const { return visible_; }
     // Loads the form hidden when it is not loaded; a form counts as loaded while its load runs.
     void load();
-    void show();  // loads first when needed
+    void show(); // loads first when needed
     void hide();
     // Discards the controls; the next load builds them anew from the design. Module state stays.
     void unload();
@@ -71,7 +71,7 @@ class Form {
     // The pointer moved over the form's own surface, outside every control (twips).
     void mouse_move(double x, double y);
 
-    std::uintptr_t native = 0;  // the front end's window handle; 0 headless
+    std::uintptr_t native = 0; // the front end's window handle; 0 headless
 
   protected:
     // Builds the design: spec() and the controls in layout order.

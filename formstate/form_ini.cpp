@@ -30,7 +30,9 @@ std::string key_of(forms::Form& form, const Control& control) {
     return control.name();
 }
 
-bool is_list(Kind kind) { return kind == Kind::ListBox || kind == Kind::DriveList || kind == Kind::ComboBox; }
+bool is_list(Kind kind) {
+    return kind == Kind::ListBox || kind == Kind::DriveList || kind == Kind::ComboBox;
+}
 
 std::optional<std::string> stored_value(const Control& control) {
     switch (control.kind()) {
@@ -52,7 +54,8 @@ void apply(Control& control, const std::string& value) {
     if (control.kind() == Kind::TextBox)
         control.set_text(ini_value::decode_text(value));
     else if (is_list(control.kind()))
-        control.set_list_index(ini_value::position_to_apply(ini_value::parse_list_position(value), control.list_count()));
+        control.set_list_index(
+            ini_value::position_to_apply(ini_value::parse_list_position(value), control.list_count()));
     else
         control.set_value(ini_value::parse_floored(value));
 }

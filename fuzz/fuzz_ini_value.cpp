@@ -18,7 +18,9 @@ using namespace vk::ini_value;
     std::abort();
 }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 void check_text(std::string_view text) {
     const std::string stored = encode_text(text);

@@ -1,11 +1,11 @@
-// Fuzzes the native profile strings: any settings file, then a script of reads and writes checked against what the program relies on.
+// Fuzzes the native profile strings: any settings file, then a script of reads and writes checked against what the
+// program relies on.
 //
 // Input: the file's bytes, a NUL, then operations separated by 0x02, fields by 0x01:
 //   "w" S K V   write V under K in S
 //   "g" C S K   read K of S with a buffer of C (the byte's value) characters
 #include "platform/posix/cp1252.h"
 #include "platform/posix/services.h"
-#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,9 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     }
 }
 
-bool is_space(char ch) { return ch == ' ' || ch == '\t'; }
+bool is_space(char ch) {
+    return ch == ' ' || ch == '\t';
+}
 
 bool has_control(std::string_view text) {
     for (unsigned char ch : text)
@@ -144,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ignored;
     fs::remove(scratch.file(), ignored);
     if (!initial.empty())
-        std::ofstream(scratch.file(), std::ios::binary).write(initial.data(), static_cast<std::streamsize>(initial.size()));
+        std::ofstream(scratch.file(), std::ios::binary)
+            .write(initial.data(), static_cast<std::streamsize>(initial.size()));
 
     vk::platform::posix::PosixProfile profile(scratch.paths);
     std::vector<Probe> probes;

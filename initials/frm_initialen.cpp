@@ -19,7 +19,11 @@ struct Texts {
     const char* save;
     const char* close;
 };
-constexpr Texts kGerman{"+Initialen", "Initialen (max. 4 Zeichen):", "&\xC3\x9C" "bernehmen", "&Schlie\xC3\x9F" "en"};
+constexpr Texts kGerman{"+Initialen", "Initialen (max. 4 Zeichen):",
+                        "&\xC3\x9C"
+                        "bernehmen",
+                        "&Schlie\xC3\x9F"
+                        "en"};
 constexpr Texts kEnglish{"+Initials", "Initials (max. 4 Letters):", "Sa&ve", "&Close"};
 
 const Font kControlFont{"Arial", 9.75};
@@ -38,15 +42,43 @@ void FrmInitialen::build() {
     d.font = {"Arial", 8.25};
     d.in_taskbar = false;
 
-    add({.name = "Label1", .kind = Kind::Label, .left = 480, .top = 60, .width = 2235, .height = 240,
-         .text = kGerman.label1, .font = kControlFont, .transparent = true, .auto_size = true});
-    auto& text = add({.name = "Text1", .kind = Kind::TextBox, .left = 1140, .top = 360, .width = 735, .height = 375,
-                      .font = kControlFont, .max_length = initials_codec::kMaxInitials, .tab_index = 0});
-    auto& save_button = add({.name = "cmdSave", .kind = Kind::CommandButton, .left = 120, .top = 840, .width = 1335,
-                             .height = 375, .text = kGerman.save, .enabled = false, .font = kControlFont,
+    add({.name = "Label1",
+         .kind = Kind::Label,
+         .left = 480,
+         .top = 60,
+         .width = 2235,
+         .height = 240,
+         .text = kGerman.label1,
+         .font = kControlFont,
+         .transparent = true,
+         .auto_size = true});
+    auto& text = add({.name = "Text1",
+                      .kind = Kind::TextBox,
+                      .left = 1140,
+                      .top = 360,
+                      .width = 735,
+                      .height = 375,
+                      .font = kControlFont,
+                      .max_length = initials_codec::kMaxInitials,
+                      .tab_index = 0});
+    auto& save_button = add({.name = "cmdSave",
+                             .kind = Kind::CommandButton,
+                             .left = 120,
+                             .top = 840,
+                             .width = 1335,
+                             .height = 375,
+                             .text = kGerman.save,
+                             .enabled = false,
+                             .font = kControlFont,
                              .tab_index = 1});
-    auto& close_button = add({.name = "Command1", .kind = Kind::CommandButton, .left = 1560, .top = 840,
-                              .width = 1335, .height = 375, .text = kGerman.close, .font = kControlFont,
+    auto& close_button = add({.name = "Command1",
+                              .kind = Kind::CommandButton,
+                              .left = 1560,
+                              .top = 840,
+                              .width = 1335,
+                              .height = 375,
+                              .text = kGerman.close,
+                              .font = kControlFont,
                               .tab_index = 3});
 
     text.on_change = [&save_button] { save_button.set_enabled(true); };

@@ -1,8 +1,8 @@
 // Language window.
 #include "language/frm_languages.h"
 #include "core/error.h"
-#include "formstate/form_ini.h"
 #include "forms/program.h"
+#include "formstate/form_ini.h"
 #include "language/language.h"
 
 namespace vk::language {
@@ -37,14 +37,38 @@ void FrmLanguages::build() {
     ControlSpec frame{.name = "Frame1", .kind = Kind::Frame, .left = 0, .top = 0, .width = 1215, .height = 1095};
     frame.back_color = 0x00FFFFFF;
     add(frame);
-    auto& german_flag = add({.name = "Image2", .kind = Kind::Image, .container = "Frame1", .left = 240, .top = 600,
-                             .width = 750, .height = 360, .picture = "FLAG_DE"});
-    auto& british_flag = add({.name = "Image1", .kind = Kind::Image, .container = "Frame1", .left = 240, .top = 120,
-                              .width = 750, .height = 360, .picture = "FLAG_GB"});
-    auto& option2 = add({.name = "Option2", .kind = Kind::OptionButton, .left = 1440, .top = 600, .width = 1215,
-                         .height = 375, .text = kGerman.option2, .tab_index = 1});
-    auto& option1 = add({.name = "Option1", .kind = Kind::OptionButton, .left = 1440, .top = 120, .width = 1215,
-                         .height = 375, .text = kGerman.option1, .tab_index = 0});
+    auto& german_flag = add({.name = "Image2",
+                             .kind = Kind::Image,
+                             .container = "Frame1",
+                             .left = 240,
+                             .top = 600,
+                             .width = 750,
+                             .height = 360,
+                             .picture = "FLAG_DE"});
+    auto& british_flag = add({.name = "Image1",
+                              .kind = Kind::Image,
+                              .container = "Frame1",
+                              .left = 240,
+                              .top = 120,
+                              .width = 750,
+                              .height = 360,
+                              .picture = "FLAG_GB"});
+    auto& option2 = add({.name = "Option2",
+                         .kind = Kind::OptionButton,
+                         .left = 1440,
+                         .top = 600,
+                         .width = 1215,
+                         .height = 375,
+                         .text = kGerman.option2,
+                         .tab_index = 1});
+    auto& option1 = add({.name = "Option1",
+                         .kind = Kind::OptionButton,
+                         .left = 1440,
+                         .top = 120,
+                         .width = 1215,
+                         .height = 375,
+                         .text = kGerman.option1,
+                         .tab_index = 0});
 
     option1.on_click = [this] { broadcast(program()); };
     option2.on_click = [this] { broadcast(program()); };

@@ -8,7 +8,9 @@ enum class Language { German, English };
 
 // English exactly when Option1 of frmLanguages is selected; reading it loads that window when needed.
 Language current(forms::Program& program);
-inline bool english(forms::Program& program) { return current(program) == Language::English; }
+inline bool english(forms::Program& program) {
+    return current(program) == Language::English;
+}
 
 // Set_Language of Hauptform, frmDisclaimer, frmInitialen and frmLanguages, in that order; each window
 // that is not loaded is loaded hidden by its call.

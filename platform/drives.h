@@ -6,8 +6,8 @@
 namespace vk::platform {
 
 struct Drive {
-    char letter = 'c';  // lower case
-    std::string label;  // volume label, may be empty
+    char letter = 'c'; // lower case
+    std::string label; // volume label, may be empty
 };
 
 class Drives {

@@ -16,7 +16,7 @@ struct Attributes {
 };
 
 struct FolderEntry {
-    std::string name;  // UTF-8, as the file system holds it (names outside the ANSI code page too)
+    std::string name; // UTF-8, as the file system holds it (names outside the ANSI code page too)
     bool folder = false;
     std::uint64_t size = 0;
 };

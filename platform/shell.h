@@ -6,8 +6,8 @@
 namespace vk::platform {
 
 struct FileOpOutcome {
-    int code = 0;              // what the shell returned; 0 is success
-    bool any_aborted = false;  // fAnyOperationsAborted, the user's cancel among them
+    int code = 0;             // what the shell returned; 0 is success
+    bool any_aborted = false; // fAnyOperationsAborted, the user's cancel among them
 };
 
 class Shell {

@@ -47,7 +47,7 @@ int wmain(int argc, wchar_t** argv) {
         if (!done)
             throw std::runtime_error("the completion view did not show");
         report(status, "completion: " + utf8(text_of(done)));
-        std::this_thread::sleep_for(std::chrono::seconds(4));  // the screenshot is taken meanwhile
+        std::this_thread::sleep_for(std::chrono::seconds(4)); // the screenshot is taken meanwhile
         PostMessageW(main, WM_CLOSE, 0, 0);
         program.wait_exit(std::chrono::seconds(20));
         report(status, "ended");

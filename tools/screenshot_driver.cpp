@@ -5,9 +5,9 @@
 #include "tests/e2e/ui.h"
 #include <cstdio>
 #include <fstream>
-#include <vector>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 using namespace vk::e2e;
 
@@ -98,8 +98,7 @@ const Texts kLanguages{L"+Languages", L"+Sprachen"};
 const Texts kInitials{L"+Initials", L"+Initialen"};
 
 // Opens a window from the menu, captures it and closes it again.
-void shoot_from_menu(const Run& run, int top, int item, const Texts& captions,
-                     const std::wstring& name) {
+void shoot_from_menu(const Run& run, int top, int item, const Texts& captions, const std::wstring& name) {
     menu(run, top, item);
     HWND window = wait_for(run, captions);
     shoot(run, window, name);

@@ -73,8 +73,9 @@ std::vector<FolderEntry> PosixFiles::list_folder(std::string_view path) {
             continue;
         struct stat st {};
         if (::stat((native + "/" + name).c_str(), &st) != 0)
-            continue;  // a dangling link is nothing the shell could copy either
-        entries.push_back({name, S_ISDIR(st.st_mode), S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size)});
+            continue; // a dangling link is nothing the shell could copy either
+        entries.push_back(
+            {name, S_ISDIR(st.st_mode), S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size)});
     }
     ::closedir(dir);
     return entries;

@@ -1,7 +1,7 @@
 // Resolution of Windows-style paths against the drive map, matching existing names without regard to case.
 #include "platform/posix/winpath.h"
-#include "platform/posix/cp1252.h"
 #include "core/error.h"
+#include "platform/posix/cp1252.h"
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>

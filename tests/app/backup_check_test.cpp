@@ -9,7 +9,7 @@ using vk::test::AppHarness;
 TEST(BackupCheck, NamesKindsAndSizesMustMatch) {
     struct Case {
         const char* what;
-        std::function<void(const fs::path&)> damage;  // applied to the copy
+        std::function<void(const fs::path&)> damage; // applied to the copy
         bool complete;
     };
     const Case cases[] = {
@@ -19,7 +19,11 @@ TEST(BackupCheck, NamesKindsAndSizesMustMatch) {
         {"a file missing", [](const fs::path& c) { fs::remove(c / "Sub" / "b.txt"); }, false},
         {"a file cut short", [](const fs::path& c) { fs::resize_file(c / "a.bin", 3); }, false},
         {"an empty folder missing", [](const fs::path& c) { fs::remove(c / "empty"); }, false},
-        {"a folder where a file was", [](const fs::path& c) { fs::remove(c / "a.bin"); fs::create_directory(c / "a.bin"); },
+        {"a folder where a file was",
+         [](const fs::path& c) {
+             fs::remove(c / "a.bin");
+             fs::create_directory(c / "a.bin");
+         },
          false},
         {"the copy missing", [](const fs::path& c) { fs::remove_all(c); }, false},
     };
@@ -46,7 +50,7 @@ TEST(BackupCheck, TheFolderTheCopyWentIntoIsLeftOut) {
 TEST(BackupCheck, AShellThatClaimsSuccessForNothingIsNotBelieved) {
     AppHarness h;
     AppHarness::write(h.stick / "a.txt", "a");
-    h.shell->answer = vk::platform::FileOpOutcome{0, false};  // says done, copies nothing
+    h.shell->answer = vk::platform::FileOpOutcome{0, false}; // says done, copies nothing
     h.start();
     auto& main = h.form("Hauptform");
     main.control("Drive1").set_drive("d:");

@@ -27,8 +27,7 @@ Outcome run_with_settings(const std::string& content) {
     AppHarness h;
     AppHarness::write(h.settings(), content);
     h.start();
-    return {h.form("Hauptform").control("Drive1").drive(),
-            h.form("frmLanguages").control("Option1").value() != 0};
+    return {h.form("Hauptform").control("Drive1").drive(), h.form("frmLanguages").control("Option1").value() != 0};
 }
 
 } // namespace
@@ -46,11 +45,10 @@ TEST(BadSettings, NeverStopTheProgram) {
         {"truncated section", "[Hauptf", {"e:", false}},
         {"binary", binary_junk(4096), {"e:", false}},
         {"huge value: 255 sevens are a number", huge, {"d:", true}},
-        {"drive and language as words", "[Hauptform]\r\nDrive1=two\r\n[frmLanguages]\r\nOption1=yes\r\n",
-         {"c:", true}},
-        {"numbers out of range", "[Hauptform]\r\nDrive1=99999\r\n[frmLanguages]\r\nOption2=1e400\r\n",
-         {"c:", true}},
-        {"hand-edited with spaces", "[hauptform]\r\n Drive1 = 1 \r\n\r\n; note\r\n[FRMLANGUAGES]\r\nOption2 = -1\r\n",
+        {"drive and language as words", "[Hauptform]\r\nDrive1=two\r\n[frmLanguages]\r\nOption1=yes\r\n", {"c:", true}},
+        {"numbers out of range", "[Hauptform]\r\nDrive1=99999\r\n[frmLanguages]\r\nOption2=1e400\r\n", {"c:", true}},
+        {"hand-edited with spaces",
+         "[hauptform]\r\n Drive1 = 1 \r\n\r\n; note\r\n[FRMLANGUAGES]\r\nOption2 = -1\r\n",
          {"d:", false}},
         {"value of 300 characters", "[Hauptform]\r\nDrive1=" + std::string(300, '1') + "\r\n", {"c:", false}},
     };
@@ -63,7 +61,8 @@ TEST(BadSettings, NeverStopTheProgram) {
 
 TEST(BadSettings, ABadValueLosesNoOtherValue) {
     AppHarness h;
-    const std::string content = "[Hauptform]\r\nDrive1=x\r\n[frmLanguages]\r\nOption2=-1\r\nOption1=0\r\n[Other]\r\nK=V\r\n";
+    const std::string content =
+        "[Hauptform]\r\nDrive1=x\r\n[frmLanguages]\r\nOption2=-1\r\nOption1=0\r\n[Other]\r\nK=V\r\n";
     AppHarness::write(h.settings(), content);
     h.start();
     h.form("Hauptform").control("Drive1").set_drive("d:");
@@ -74,7 +73,7 @@ TEST(BadSettings, ABadValueLosesNoOtherValue) {
 
 TEST(BadSettings, MissingOrReadOnlySettingsFolder) {
     {
-        AppHarness h;  // no "+Vemo/+Vemokeep/" below the program's folder until the initials window makes it
+        AppHarness h; // no "+Vemo/+Vemokeep/" below the program's folder until the initials window makes it
         fs::create_directories(h.stick / "elsewhere");
         h.start();
         EXPECT_TRUE(fs::is_directory(h.stick / "+Vemo" / "+Vemokeep"));
@@ -87,7 +86,7 @@ TEST(BadSettings, MissingOrReadOnlySettingsFolder) {
         fs::permissions(h.settings(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         h.start();
         h.form("Hauptform").control("Drive1").set_drive("e:");
-        h.close_main();  // the write is refused and goes unnoticed
+        h.close_main(); // the write is refused and goes unnoticed
         EXPECT_TRUE(h.program->ended());
         h.start();
         EXPECT_EQ(h.form("Hauptform").control("Drive1").drive(), "d:");

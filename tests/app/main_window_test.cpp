@@ -61,7 +61,7 @@ TEST_F(MainWindow, BackupCopiesTheWholeStickIntoTheDatedFolder) {
 
     const fs::path backup = h.target / "+Vemokeep" / kDated;
     EXPECT_EQ(vk::test::snapshot(backup, {"+Vemo/"}), before);
-    EXPECT_TRUE(fs::exists(backup / "+Vemo" / "+Vemokeep"));  // the program's own folder goes along
+    EXPECT_TRUE(fs::exists(backup / "+Vemo" / "+Vemokeep")); // the program's own folder goes along
     EXPECT_EQ(vk::test::snapshot(h.stick, {"+Vemo/"}), before);
     ASSERT_EQ(h.shell->calls.size(), 1u);
     const auto& call = h.shell->calls[0];
@@ -80,7 +80,7 @@ TEST_F(MainWindow, FurtherRunsFromTheMenuNumberTheFolder) {
     h.start();
     c("Drive1").set_drive("d:");
     c("Command1").click();
-    c("mnuSicherungstarten").click();  // Ctrl+S reaches the same item
+    c("mnuSicherungstarten").click(); // Ctrl+S reaches the same item
     c("mnuSicherungstarten").click();
     const fs::path folder = h.target / "+Vemokeep";
     EXPECT_TRUE(fs::is_directory(folder / kDated));
@@ -94,7 +94,8 @@ TEST_F(MainWindow, AnEarlierBackupIsNeverCopiedInto) {
     h.start();
     c("Drive1").set_drive("d:");
     c("Command1").click();
-    EXPECT_EQ(vk::test::snapshot(h.target / "+Vemokeep" / kDated), (std::map<std::string, std::string>{{"old.txt", "earlier"}}));
+    EXPECT_EQ(vk::test::snapshot(h.target / "+Vemokeep" / kDated),
+              (std::map<std::string, std::string>{{"old.txt", "earlier"}}));
     EXPECT_TRUE(fs::exists(h.target / "+Vemokeep" / (kDated + "_1") / "notes.txt"));
 }
 
@@ -157,7 +158,7 @@ TEST_F(MainWindow, EveryWayToCloseStoresTheDriveAndEnds) {
 TEST_F(MainWindow, RestoreDriveFallbacks) {
     struct Case {
         const char* what;
-        std::string ini;  // empty: no file
+        std::string ini; // empty: no file
         std::string expected;
     };
     const Case cases[] = {

@@ -28,7 +28,7 @@ TEST(Naming, InitialsCannotLeaveTheBackupFolder) {
     EXPECT_EQ(path_safe("a/b:"), "a_b_");
     EXPECT_EQ(path_safe("*?\"<>|"), "______");
     EXPECT_EQ(path_safe(std::string("a\tb\x7f", 4)), "a_b_");
-    EXPECT_EQ(path_safe("J\xC3\xB6"), "J\xC3\xB6");  // non-ASCII letters stay
+    EXPECT_EQ(path_safe("J\xC3\xB6"), "J\xC3\xB6"); // non-ASCII letters stay
 }
 
 namespace {

@@ -8,7 +8,7 @@ using namespace vk::ini_value;
 TEST(IniText, LineBreaksRoundTripAsMarkers) {
     EXPECT_EQ(encode_text("ab\r\ncd"), "ab~|~cd");
     EXPECT_EQ(decode_text("ab~|~cd"), "ab\r\ncd");
-    EXPECT_EQ(encode_text("a\rb\nc"), "a\rb\nc");          // lone CR and LF stay
+    EXPECT_EQ(encode_text("a\rb\nc"), "a\rb\nc");           // lone CR and LF stay
     EXPECT_EQ(decode_text(encode_text("x~|~y")), "x\r\ny"); // a stored marker comes back as a break
     EXPECT_EQ(encode_text("\r\n\r\n"), "~|~~|~");
     EXPECT_EQ(decode_text("~|"), "~|");
@@ -19,7 +19,7 @@ TEST(IniListPosition, SixteenBitWithHalfToEven) {
         const char* text;
         int expected;
     };
-    const Case cases[] = {{"0", 0}, {"2", 2}, {"-1", -1}, {" 3 ", 3}, {"2.5", 2}, {"3.5", 4},
+    const Case cases[] = {{"0", 0},    {"2", 2},   {"-1", -1},       {" 3 ", 3},         {"2.5", 2}, {"3.5", 4},
                           {"-0.5", 0}, {"1.4", 1}, {"32767", 32767}, {"-32768", -32768}, {"1e1", 10}};
     for (const Case& c : cases)
         EXPECT_EQ(parse_list_position(c.text), c.expected) << c.text;
@@ -31,7 +31,7 @@ TEST(IniListPosition, OnlyTheUpperEndIsChecked) {
     EXPECT_EQ(position_to_apply(5, 3), 0);
     EXPECT_EQ(position_to_apply(3, 3), 0);
     EXPECT_EQ(position_to_apply(2, 3), 2);
-    EXPECT_EQ(position_to_apply(-2, 3), -2);  // left for the list to refuse
+    EXPECT_EQ(position_to_apply(-2, 3), -2); // left for the list to refuse
 }
 
 TEST(IniOptionValue, RoundedTowardsMinusInfinity) {

@@ -17,7 +17,7 @@ TEST(InitialsRead, WithoutFirstAndLastThreeCharacters) {
         {"abc", std::nullopt},
         {"ABCDEF", "BC"},
         {"\"A\"B\"\r\n", "A\"B"},
-        {"\"J\xC3\xB6rg\"\r\n", "J\xC3\xB6rg"},  // counted in characters, not bytes
+        {"\"J\xC3\xB6rg\"\r\n", "J\xC3\xB6rg"}, // counted in characters, not bytes
         {"\"ABCDEFG\"\r\n", "ABCDEFG"},
     };
     for (const Case& c : cases)
@@ -28,7 +28,10 @@ TEST(InitialsFormat, QuoteInitialsQuoteCrLf) {
     EXPECT_EQ(format("AB"), std::string("\x22\x41\x42\x22\x0D\x0A"));
     EXPECT_EQ(format(""), "\"\"\r\n");
     EXPECT_EQ(format("a\"b"), "\"a\"b\"\r\n");
-    EXPECT_EQ(read(format("\xC3\x9C" "x y")), "\xC3\x9C" "x y");
+    EXPECT_EQ(read(format("\xC3\x9C"
+                          "x y")),
+              "\xC3\x9C"
+              "x y");
 }
 
 TEST(InitialsCut, ByCharacters) {

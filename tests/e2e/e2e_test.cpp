@@ -1,208 +1,15 @@
 // The real exe under Wine, started from a mapped stick and driven through its windows from start to end.
-#include "tests/e2e/disk.h"
-#include "tests/e2e/ui.h"
-#include <algorithm>
-#include <cstdio>
+#include "tests/e2e/stick.h"
 #include <cstdlib>
 #include <functional>
 #include <gmock/gmock.h>
-#include <gtest/gtest.h>
-#include <memory>
 
 namespace vk::e2e {
 namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using ::testing::Not;
-
-constexpr const wchar_t* kMainCaption = L" +Vemokeep v1.0";
-constexpr const wchar_t* kExeName = L"+Vemokeep.exe";
-constexpr const wchar_t* kProgramFolder = L"+Vemo\\+Vemokeep";
-// Far above what a copy of the test sticks takes (seconds): reaching it means the program hangs.
-constexpr Millis kCopyTimeout = 180s;
-
-struct MainTexts {
-    const wchar_t* label1;
-    const wchar_t* command1;
-    const wchar_t* command3;
-    const wchar_t* success;
-    const wchar_t* failure;
-    std::vector<std::wstring> menu; // level-indented, separators as "-"
-};
-
-const MainTexts kEnglish{
-    L"Save Data of your USB-Stick. Backup Folder:",
-    L"Start Backup",
-    L"Close",
-    L"Your Backup was successful.\nExit Program:",
-    L"Your Backup was not successful.\nExit Program:",
-    {L"File", L"  Sa&ve", L"  -", L"  E&xit", L"Options", L"  Add Initials", L"  -", L"  Change Language", L"?",
-     L"  Disclaimer", L"  -", L"  &Info"},
-};
-
-const MainTexts kGerman{
-    L"Sichern sie die Daten ihres USB-Sticks. Speicherort:",
-    L"Sicherung starten!",
-    L"OK",
-    L"Der Sicherungsvorgang war erfolgreich. Klicken sie OK um das Programm zu beenden.",
-    L"Der Sicherungsvorgang war nicht erfolgreich. Klicken sie OK um das Programm zu beenden.",
-    {L"Datei", L"  Sicherung starten", L"  -", L"  Beenden", L"Optionen", L"  Initialen hinzuf\u00fcgen", L"  -",
-     L"  Sprache \u00e4ndern", L"?", L"  Haftungsausschluss", L"  -", L"  &Info"},
-};
-
-std::wstring env(const wchar_t* name) {
-    wchar_t value[1024] = {};
-    const DWORD got = GetEnvironmentVariableW(name, value, 1024);
-    return got > 0 && got < 1024 ? value : L"";
-}
-
-std::string random_bytes(std::size_t size, unsigned seed) {
-    std::string bytes(size, '\0');
-    for (char& byte : bytes) {
-        seed = seed * 1103515245u + 12345u;
-        byte = static_cast<char>(seed >> 16);
-    }
-    return bytes;
-}
-
-std::vector<std::wstring> menu_texts(const std::vector<MenuItem>& items) {
-    std::vector<std::wstring> texts;
-    for (const MenuItem& item : items)
-        texts.push_back(std::wstring(static_cast<std::size_t>(item.level) * 2, L' ') +
-                        (item.separator ? L"-" : item.text));
-    return texts;
-}
-
-void note(const std::string& line) {
-    std::printf("note: %s\n", line.c_str());
-}
-
-// A backup against the stick it copied. Wine's shell makes the folders it copies plain (Windows keeps their
-// hidden and system marks); that is told, not failed, as the program hands the copy to the shell.
-std::vector<std::string> backup_differences(const Tree& stick, const Tree& backup) {
-    const auto strict = differences(stick, backup, Folders::KeepAttributes, 5);
-    auto loose = differences(stick, backup, Folders::AnyAttributes);
-    if (loose.empty() && !strict.empty())
-        for (const std::string& line : strict)
-            note("the shell did not keep a folder's attributes: " + line);
-    return loose;
-}
-
-// Each test starts on an empty stick holding only the exe, and empty targets; the drives stay mapped.
-class Stick : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        exe_ = env(L"VEMOKEEP_E2E_EXE");
-        ASSERT_FALSE(exe_.empty()) << "VEMOKEEP_E2E_EXE must name the exe under test (tests/e2e/run-e2e.sh sets it)";
-        for (const std::wstring& drive : {stick_, target_, full_})
-            if (!drive.empty() && exists(drive + L"\\"))
-                wipe(drive);
-        ASSERT_TRUE(CopyFileW(exe_.c_str(), on_stick(kExeName).c_str(), FALSE)) << utf8(exe_);
-        stamp_ = today_stamp();
-    }
-
-    void TearDown() override {
-        if (program_ && program_->running()) {
-            ADD_FAILURE() << "the program was still running at the end and was killed";
-            program_->kill();
-        }
-        program_.reset();
-    }
-
-    std::wstring on_stick(const std::wstring& relative) const { return stick_ + L"\\" + relative; }
-    std::wstring on_target(const std::wstring& relative) const { return target_ + L"\\" + relative; }
-    std::wstring backup_folder(const std::wstring& drive, const std::wstring& suffix = L"") const {
-        return drive + L"\\+Vemokeep\\+Vemokeep_" + stamp_ + suffix;
-    }
-
-    // The program started from the stick, with the stick's root as its working folder; its main window shown.
-    HWND start() {
-        program_.reset();
-        program_ = std::make_unique<Program>(on_stick(kExeName), stick_ + L"\\");
-        HWND main = program_->wait_window(kMainCaption);
-        EXPECT_TRUE(main) << "no main window \"" << utf8(kMainCaption) << "\"";
-        return main;
-    }
-
-    HWND combo(HWND main) const { return control_of_class(main, L"ComboBox"); }
-
-    void expect_idle_view(HWND main, const MainTexts& t) const {
-        const auto texts = shown_texts(main);
-        EXPECT_THAT(texts, Contains(t.label1));
-        EXPECT_THAT(texts, Contains(t.command1));
-        EXPECT_THAT(texts, Not(Contains(t.command3)));
-        EXPECT_THAT(texts, Not(Contains(t.success)));
-        EXPECT_TRUE(shown(combo(main))) << "the drive list is hidden";
-        EXPECT_THAT(menu_texts(program_->menu(main)), ElementsAreArray(t.menu));
-    }
-
-    // Waits for the completion view; message boxes of the shell meanwhile are answered and kept.
-    bool wait_for_completion(HWND main, const MainTexts& t) {
-        const bool done = wait_until(
-            [&] {
-                for (std::wstring& dialog : program_->dismiss_dialogs()) {
-                    note("the program showed a message box: " + utf8(dialog));
-                    dialogs_.push_back(std::move(dialog));
-                }
-                return shown(control_with_text(main, t.command3)) || !program_->running();
-            },
-            kCopyTimeout, 200ms);
-        return done && program_->running();
-    }
-
-    void expect_completion_view(HWND main, const MainTexts& t, bool success) const {
-        const auto texts = shown_texts(main);
-        EXPECT_THAT(texts, Contains(success ? t.success : t.failure));
-        EXPECT_THAT(texts, Not(Contains(success ? t.failure : t.success)));
-        EXPECT_THAT(texts, Contains(t.command3));
-        EXPECT_THAT(texts, Not(Contains(t.command1)));
-        EXPECT_THAT(texts, Not(Contains(t.label1)));
-        EXPECT_FALSE(shown(combo(main))) << "the drive list still shows";
-    }
-
-    // One backup to `drive` from the idle view: choose it, click the start button, wait for the end of the copy.
-    bool back_up(HWND main, wchar_t drive, const MainTexts& t) {
-        if (!choose_drive(combo(main), drive)) {
-            ADD_FAILURE() << "drive " << utf8(std::wstring(1, drive)) << ": is not in the drive list";
-            return false;
-        }
-        HWND button = control_with_text(main, t.command1);
-        if (!button) {
-            ADD_FAILURE() << "no button \"" << utf8(t.command1) << "\"";
-            return false;
-        }
-        click(button);
-        const bool done = wait_for_completion(main, t);
-        EXPECT_TRUE(done) << "no completion view";
-        return done;
-    }
-
-    // Ends the program the way the user chose; it must end soon and cleanly.
-    void expect_program_ends() const {
-        EXPECT_TRUE(program_->wait_exit(30s)) << "the program did not end";
-        EXPECT_EQ(program_->exit_code(), 0u);
-    }
-
-    IniFile settings() const {
-        const std::wstring path = on_stick(std::wstring(kProgramFolder) + L"\\+Vemo.ini");
-        return exists(path) ? parse_ini(read_file(path)) : IniFile{};
-    }
-
-    const std::wstring stick_ = env(L"VEMOKEEP_E2E_STICK").empty() ? L"E:" : env(L"VEMOKEEP_E2E_STICK");
-    const std::wstring target_ = env(L"VEMOKEEP_E2E_TARGET").empty() ? L"D:" : env(L"VEMOKEEP_E2E_TARGET");
-    const std::wstring full_ = env(L"VEMOKEEP_E2E_FULL");
-    std::wstring exe_;
-    std::wstring stamp_;
-    std::unique_ptr<Program> program_;
-    std::vector<std::wstring> dialogs_;
-};
-
-wchar_t letter_of(const std::wstring& drive) {
-    return drive.empty() ? L'?' : drive[0];
-}
 
 // A stick as people fill them: attributes, empty folders, umlauts, names beyond the ANSI code page, many files.
 void fill_stick(const std::wstring& root) {
@@ -448,8 +255,7 @@ TEST_F(Stick, TheStickItselfAsTargetLeavesItsFilesAloneAndReportsTruthfully) {
     const Tree before = snapshot(stick_); // with the program's folder as the first start made it
     ASSERT_TRUE(back_up(main, letter_of(stick_), kEnglish));
 
-    const auto texts = shown_texts(main);
-    const bool success = std::find(texts.begin(), texts.end(), kEnglish.success) != texts.end();
+    const bool success = reports_success(main, kEnglish);
     const Tree backup = snapshot(backup_folder(stick_));
     note(std::string("the stick as target: the program reports ") + (success ? "success" : "failure") + "; " +
          std::to_string(backup.size()) + " entries in the backup folder, " +

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the acceptance suite under Wine on fresh scratch drives (stick E:, target D:, full F:, read-only G:).
+# Runs the acceptance suite under Wine on fresh scratch drives (stick E:, target D:, full F:, read-only G:,
+# write-protected sticks H: and I:).
 set -euo pipefail
 
 if [[ $# -lt 2 ]]; then
@@ -10,7 +11,8 @@ driver=$(readlink -f "$1")
 exe=$(readlink -f "$2")
 shift 2
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-# F: (1 MB) and G: (read-only) are tmpfs mounts, made only where mounting works (root); their cases skip otherwise.
+# F: (1 MB), G: (read-only), H: and I: (read-only sticks with the exe) are tmpfs mounts, made only where mounting
+# works (root); their cases skip otherwise.
 
 # A prefix of its own: the drives mapped here must not appear in suites that run meanwhile.
 export WINEPREFIX="${VK_E2E_WINEPREFIX:-$HOME/.local/share/vemokeep-wine-e2e}"
@@ -40,7 +42,7 @@ cleanup() {
     set +e
     # Wine lets go of the drives only when its server has ended; a program left behind must not block us.
     timeout 60 wineserver -w || wineserver -k
-    for letter in d: e: f: g:; do
+    for letter in d: e: f: g: h: i:; do
         rm -f "$dosdevices/$letter"
     done
     for dir in "${mounted[@]}"; do
@@ -57,7 +59,7 @@ mkdir -p "$scratch/stick" "$scratch/target" "$scratch/full" "$scratch/readonly"
 ln -sfn "$scratch/target" "$dosdevices/d:"
 ln -sfn "$scratch/stick" "$dosdevices/e:"
 # Named VEMOKEEP_*: Wine does not hand variables that begin with VK_ on to Windows programs.
-unset VEMOKEEP_E2E_FULL VEMOKEEP_E2E_READONLY
+unset VEMOKEEP_E2E_FULL VEMOKEEP_E2E_READONLY VEMOKEEP_E2E_LOCKED_STICK VEMOKEEP_E2E_LOCKED_SETTINGS
 if mount -t tmpfs -o size=1m vk-e2e-full "$scratch/full" 2>/dev/null; then
     mounted+=("$scratch/full")
     ln -sfn "$scratch/full" "$dosdevices/f:"
@@ -72,6 +74,34 @@ if mount -t tmpfs -o ro,size=1m vk-e2e-readonly "$scratch/readonly" 2>/dev/null;
 else
     echo "run-e2e: cannot mount a read-only tmpfs here (needs root): the read-only case is skipped" >&2
 fi
+
+# Sticks with their lock switch on: filled first, then made read-only. H: holds the exe and a file; I: holds the
+# program's folder as well, with German chosen and the initials RO (the test expects exactly these).
+locked_stick() {
+    local letter=$1 variable=$2 with_settings=$3 dir="$scratch/stick-$1"
+    mkdir -p "$dir"
+    if ! mount -t tmpfs -o size=16m "vk-e2e-stick-$letter" "$dir" 2>/dev/null; then
+        echo "run-e2e: cannot mount a tmpfs here (needs root): the write-protected stick $letter: is skipped" >&2
+        return 0
+    fi
+    mounted+=("$dir")
+    cp "$exe" "$dir/+Vemokeep.exe"
+    mkdir "$dir/Ordner"
+    printf 'written before the stick was locked\r\n' >"$dir/Ordner/note.txt"
+    if [[ $with_settings == yes ]]; then
+        mkdir -p "$dir/+Vemo/+Vemokeep"
+        printf '[frmLanguages]\r\nOption2=-1\r\nOption1=0\r\n' >"$dir/+Vemo/+Vemokeep/+Vemo.ini"
+        printf '"RO"\r\n' >"$dir/+Vemo/+Vemokeep/+Vemokeep_Initialen.txt"
+    fi
+    if mount -o remount,ro "$dir" 2>/dev/null; then
+        ln -sfn "$dir" "$dosdevices/$letter:"
+        export "$variable=${letter^^}:"
+    else
+        echo "run-e2e: cannot make a tmpfs read-only: the write-protected stick $letter: is skipped" >&2
+    fi
+}
+locked_stick h VEMOKEEP_E2E_LOCKED_STICK no
+locked_stick i VEMOKEEP_E2E_LOCKED_SETTINGS yes
 
 export VEMOKEEP_E2E_STICK=E: VEMOKEEP_E2E_TARGET=D:
 export VEMOKEEP_E2E_EXE="Z:${exe//\//\\}"

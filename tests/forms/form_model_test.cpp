@@ -13,7 +13,7 @@ class Sample : public Form {
     explicit Sample(Program& p) : Form(p, "frmSample") {}
     int loads = 0;
     int clicks_a = 0, clicks_b = 0;
-    int module_state = 0;  // survives unload
+    int module_state = 0; // survives unload
     std::function<void(Sample&)> during_load;
 
   protected:
@@ -24,7 +24,7 @@ class Sample : public Form {
         add({.name = "Frame1", .kind = Kind::Frame});
         auto& a = add({.name = "OptA", .kind = Kind::OptionButton, .container = "Frame1"});
         auto& b = add({.name = "OptB", .kind = Kind::OptionButton, .container = "Frame1"});
-        add({.name = "OptC", .kind = Kind::OptionButton});  // another group: the form itself
+        add({.name = "OptC", .kind = Kind::OptionButton}); // another group: the form itself
         add({.name = "Check", .kind = Kind::CheckBox});
         add({.name = "List", .kind = Kind::ListBox});
         add({.name = "Drive", .kind = Kind::DriveList});
@@ -52,7 +52,10 @@ struct Fixture : ::testing::Test {
 } // namespace
 
 TEST_F(Fixture, TouchingAControlLoadsOnceHiddenEvenFromItsOwnLoad) {
-    form.during_load = [this](Sample& f) { program.form("frmSample").control("OptA"); f.control("OptB"); };
+    form.during_load = [this](Sample& f) {
+        program.form("frmSample").control("OptA");
+        f.control("OptB");
+    };
     EXPECT_FALSE(form.loaded());
     program.form("frmSample").control("Check");
     EXPECT_TRUE(form.loaded());
@@ -80,17 +83,17 @@ TEST_F(Fixture, OptionButtonsClickOnlyWhenBecomingSelectedAndGroupByContainer) {
     auto& b = form.control("OptB");
     auto& c = form.control("OptC");
     a.set_value(-1);
-    a.set_value(2);  // already selected: no second click
+    a.set_value(2); // already selected: no second click
     EXPECT_EQ(form.clicks_a, 1);
     c.set_value(1);
-    EXPECT_EQ(a.value(), -1);  // other container, other group
+    EXPECT_EQ(a.value(), -1); // other container, other group
     EXPECT_EQ(c.value(), -1);
     b.set_value(-1);
     EXPECT_EQ(a.value(), 0);
     EXPECT_EQ(form.clicks_b, 1);
     b.set_value(0);
     EXPECT_EQ(b.value(), 0);
-    EXPECT_EQ(form.clicks_b, 1);  // clearing raises nothing
+    EXPECT_EQ(form.clicks_b, 1); // clearing raises nothing
     EXPECT_THROW(a.set_value(std::nan("")), vk::Error);
 }
 
@@ -105,7 +108,7 @@ TEST_F(Fixture, CheckBoxRefusesValuesOutsideItsRange) {
 
 TEST_F(Fixture, ListPositionsAndDrives) {
     auto& list = form.control("List");
-    EXPECT_THROW(list.set_list_index(0), vk::Error);  // empty list
+    EXPECT_THROW(list.set_list_index(0), vk::Error); // empty list
     list.set_items({"a", "b"}, 0);
     list.set_list_index(1);
     list.set_list_index(-1);
@@ -129,10 +132,13 @@ TEST_F(Fixture, TypingIsCutToMaxLengthInCharactersAndRaisesChange) {
     auto& text = form.control("Text");
     int changes = 0;
     text.on_change = [&] { ++changes; };
-    text.type_text("\xC3\x84" "BCDEF");
-    EXPECT_EQ(text.text(), "\xC3\x84" "BCD");
+    text.type_text("\xC3\x84"
+                   "BCDEF");
+    EXPECT_EQ(text.text(), "\xC3\x84"
+                           "BCD");
     EXPECT_EQ(changes, 1);
-    text.set_text("\xC3\x84" "BCD");  // unchanged: no event
+    text.set_text("\xC3\x84"
+                  "BCD"); // unchanged: no event
     EXPECT_EQ(changes, 1);
 }
 
@@ -140,10 +146,10 @@ TEST_F(Fixture, UnloadFromOwnHandlerRebuildsDesignAndKeepsModuleState) {
     form.control("Check").set_value(1);
     form.module_state = 7;
     form.show();
-    form.control("Close").click();  // the handler unloads its own form
+    form.control("Close").click(); // the handler unloads its own form
     EXPECT_FALSE(form.loaded());
     EXPECT_FALSE(form.visible());
-    EXPECT_EQ(form.control("Check").value(), 0);  // loaded anew from the design
+    EXPECT_EQ(form.control("Check").value(), 0); // loaded anew from the design
     EXPECT_EQ(form.loads, 2);
     EXPECT_EQ(form.module_state, 7);
 }

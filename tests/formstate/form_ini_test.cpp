@@ -1,7 +1,7 @@
 // The settings walk on any form: keys, value rules, what Save writes and what Load restores.
 #include "core/error.h"
-#include "formstate/form_ini.h"
 #include "forms/program.h"
+#include "formstate/form_ini.h"
 #include "platform/posix/services.h"
 #include "support/app_harness.h"
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ class Store : public forms::Form {
 };
 
 struct FormIni : ::testing::Test {
-    AppHarness h;  // its services: the program's folder is e:\ on the scratch stick
+    AppHarness h; // its services: the program's folder is e:\ on the scratch stick
     forms::HeadlessObserver observer;
     forms::Program program{observer, [] { return forms::TextSize{14400, 10800}; }};
     Store& form = program.add<Store>();
@@ -103,7 +103,7 @@ TEST_F(FormIni, LoadAppliesValuesByKind) {
     EXPECT_EQ(form.control("Text1").text(), "x\r\ny");
     EXPECT_EQ(form.control("List1").list_index(), 2);
     EXPECT_EQ(form.control("Check1").value(), 2);
-    EXPECT_EQ(form.control("OptX").value(), -1);  // restored after OptY, so it wins
+    EXPECT_EQ(form.control("OptX").value(), -1); // restored after OptY, so it wins
     EXPECT_EQ(form.control("OptY").value(), 0);
     EXPECT_EQ(form.clicks_y, 1);
     EXPECT_EQ(form.clicks_x, 1);
@@ -114,7 +114,7 @@ TEST_F(FormIni, LoadAppliesValuesByKind) {
 TEST_F(FormIni, LoadTable) {
     struct Case {
         const char* what;
-        std::string section;  // the lines after [frmStore]
+        std::string section; // the lines after [frmStore]
         bool throws;
         int list;
         int check;
@@ -135,8 +135,8 @@ TEST_F(FormIni, LoadTable) {
         forms::HeadlessObserver obs;
         forms::Program p{obs, [] { return forms::TextSize{14400, 10800}; }};
         auto& f = p.add<Store>();
-        AppHarness::write(run.settings(), "[Other]\r\nA=1\r\n" +
-                                              (c.section.empty() ? std::string() : "[frmStore]\r\n" + c.section));
+        AppHarness::write(run.settings(),
+                          "[Other]\r\nA=1\r\n" + (c.section.empty() ? std::string() : "[frmStore]\r\n" + c.section));
         if (c.throws)
             EXPECT_THROW(formstate::FormINI_Load(run.system, f), Error) << c.what;
         else
@@ -149,7 +149,7 @@ TEST_F(FormIni, LoadTable) {
 TEST_F(FormIni, LongValuesAreCutTo255StoredCharacters) {
     std::string stored;
     for (int i = 0; i < 100; ++i)
-        stored += "ab~|~";  // 500 characters stored
+        stored += "ab~|~"; // 500 characters stored
     AppHarness::write(ini(), "[frmStore]\r\nText1=" + stored + "\r\n");
     EXPECT_TRUE(load());
     // 255 stored characters: 51 "ab~|~" groups, each giving "ab" and a line break.

@@ -37,7 +37,7 @@ TEST_F(About, AClickBeforeAnyMoveDoesNothing) {
 }
 
 TEST_F(About, BandEdgesAreOutsideWithTheLabelSizedToItsText) {
-    const double height = link->height();  // sized to its text: the band is the whole label
+    const double height = link->height(); // sized to its text: the band is the whole label
     struct Case {
         double y;
         bool armed;
@@ -52,22 +52,22 @@ TEST_F(About, BandEdgesAreOutsideWithTheLabelSizedToItsText) {
 
 TEST_F(About, BandOfATallerLabel) {
     const double text_height = link->height();
-    link->move(link->left(), link->top(), link->width(), text_height + 200);  // a = 100
+    link->move(link->left(), link->top(), link->width(), text_height + 200); // a = 100
     link->mouse_move(0, 100);
     EXPECT_FALSE(info->link_armed());
     link->mouse_move(0, 101);
     EXPECT_TRUE(info->link_armed());
     link->mouse_move(0, text_height + 100);
     EXPECT_FALSE(info->link_armed());
-    EXPECT_TRUE(blue_and_underlined());  // disarming leaves the look
+    EXPECT_TRUE(blue_and_underlined()); // disarming leaves the look
 }
 
 TEST_F(About, LooksFollowTheSurfaceAndTheClickOpensExactlyTheText) {
     link->mouse_move(0, link->height() / 2);
     EXPECT_TRUE(blue_and_underlined());
-    info->control("Picture1").mouse_move(10, 10);  // another control: nothing changes
+    info->control("Picture1").mouse_move(10, 10); // another control: nothing changes
     EXPECT_TRUE(blue_and_underlined());
-    info->mouse_move(50, 50);  // the window's own surface: plain look, still armed
+    info->mouse_move(50, 50); // the window's own surface: plain look, still armed
     EXPECT_FALSE(link->font().underline);
     EXPECT_EQ(link->fore_color(), 0x80000012u);
     EXPECT_TRUE(info->link_armed());
@@ -90,7 +90,7 @@ TEST_F(About, ReopenedItStartsPlainAndCentred) {
 
 TEST(Disclaimer, DesignTextUntilTheNextBroadcast) {
     AppHarness h;
-    h.start();  // English
+    h.start(); // English
     auto& main = h.form("Hauptform");
     main.control("mnuDisclaimer").click();
     auto& disclaimer = h.form("frmDisclaimer");
@@ -100,10 +100,11 @@ TEST(Disclaimer, DesignTextUntilTheNextBroadcast) {
     disclaimer.request_close();
     main.control("mnuDisclaimer").click();
     EXPECT_EQ(disclaimer.control("Label1").text(),
-              "F\xC3\xBCr etwaige Sch\xC3\xA4" "den, die durch das Programm verursacht werden haftet der Autor nicht.");
+              "F\xC3\xBCr etwaige Sch\xC3\xA4"
+              "den, die durch das Programm verursacht werden haftet der Autor nicht.");
     EXPECT_EQ(disclaimer.caption(), "+Disclaimer");
     h.form("frmLanguages").control("Option1").set_value(0);
-    h.form("frmLanguages").control("Option1").click();  // a broadcast reaches it
+    h.form("frmLanguages").control("Option1").click(); // a broadcast reaches it
     EXPECT_EQ(disclaimer.control("Label1").text().substr(0, 11), "Attention:\n");
     EXPECT_EQ(disclaimer.caption(), "+Disclaimer");
 }

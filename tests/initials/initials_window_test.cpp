@@ -52,7 +52,7 @@ TEST_F(Initials, ReadingTable) {
         {"ABCDEF", "BC", true, false},
         {"\"A\"B\"\r\n", "A\"B", true, false},
         {"ab", "", false, true},
-        {"\"ABCDEFGH\"\r\n", "ABCD", true, false},  // a hand-edited file is cut to what the box takes
+        {"\"ABCDEFGH\"\r\n", "ABCD", true, false}, // a hand-edited file is cut to what the box takes
     };
     for (const Case& cs : cases) {
         AppHarness run;
@@ -103,7 +103,7 @@ TEST_F(Initials, TypedUnsavedInitialsNameTheBackup) {
 }
 
 TEST_F(Initials, SavedInitialsCountAfterTheWindowWasClosed) {
-    AppHarness::write(h.settings(), "[Hauptform]\r\nDrive1=1\r\n");  // German, initials window not loaded
+    AppHarness::write(h.settings(), "[Hauptform]\r\nDrive1=1\r\n"); // German, initials window not loaded
     AppHarness::write(folder() / "+Vemokeep_Initialen.txt", "\"a/b\"\r\n");
     h.start();
     EXPECT_FALSE(h.find("frmInitialen")->loaded());
@@ -124,6 +124,6 @@ TEST_F(Initials, AWriteProtectedStickIsAbsorbed) {
         GTEST_SKIP() << "running with rights that ignore read-only files";
     c("Text1").type_text("XY");
     c("cmdSave").click();
-    EXPECT_TRUE(c("cmdSave").enabled());  // not saved, and the window does not pretend it was
+    EXPECT_TRUE(c("cmdSave").enabled()); // not saved, and the window does not pretend it was
     EXPECT_EQ(AppHarness::read(folder() / "+Vemokeep_Initialen.txt"), "\"AB\"\r\n");
 }

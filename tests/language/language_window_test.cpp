@@ -19,14 +19,17 @@ const Shown kEnglish{"Save Data of your USB-Stick. Backup Folder:",
                      "Attention:\nthe Author isn't liable for damages caused by the program", "+Initials",
                      "+Languages"};
 const Shown kGerman{"Sichern sie die Daten ihres USB-Sticks. Speicherort:",
-                    "F\xC3\xBCr etwaige Sch\xC3\xA4" "den, die durch das Programm verursacht werden haftet der Autor nicht.",
+                    "F\xC3\xBCr etwaige Sch\xC3\xA4"
+                    "den, die durch das Programm verursacht werden haftet der Autor nicht.",
                     "+Initialen", "+Sprachen"};
 
 bool operator==(const Shown& a, const Shown& b) {
     return a.main_label == b.main_label && a.disclaimer == b.disclaimer && a.initials_caption == b.initials_caption &&
            a.languages_caption == b.languages_caption;
 }
-std::ostream& operator<<(std::ostream& os, const Shown& s) { return os << s.main_label << " | " << s.languages_caption; }
+std::ostream& operator<<(std::ostream& os, const Shown& s) {
+    return os << s.main_label << " | " << s.languages_caption;
+}
 
 } // namespace
 
@@ -47,10 +50,9 @@ TEST(LanguageStart, ThreeOutcomes) {
          kEnglish, true, -1, 0},
         {"a stored 2 selects", "[frmLanguages]\r\nOption2=2\r\n", kGerman, true, 0, -1},
         {"both cleared", "[frmLanguages]\r\nOption2=0\r\nOption1=0\r\n", kGerman, false, 0, 0},
-        {"a bad value keeps what came before", "[frmLanguages]\r\nOption2=-1\r\nOption1=yes\r\n", kGerman, true, 0,
-         -1},
-        {"a bad first value falls back to English", "[frmLanguages]\r\nOption2=x\r\nOption1=-1\r\n", kEnglish, true,
-         -1, 0},
+        {"a bad value keeps what came before", "[frmLanguages]\r\nOption2=-1\r\nOption1=yes\r\n", kGerman, true, 0, -1},
+        {"a bad first value falls back to English", "[frmLanguages]\r\nOption2=x\r\nOption1=-1\r\n", kEnglish, true, -1,
+         0},
     };
     for (const Case& c : cases) {
         AppHarness h;
@@ -101,7 +103,8 @@ TEST(LanguageWindow, ClosingItStoresBothOptionsAndTheNextStartShowsTheChoice) {
     lang.request_close();
     EXPECT_FALSE(lang.loaded());
     h.close_main();
-    EXPECT_EQ(AppHarness::read(h.settings()), "[frmLanguages]\r\nOption2=-1\r\nOption1=0\r\n[Hauptform]\r\nDrive1=0\r\n");
+    EXPECT_EQ(AppHarness::read(h.settings()),
+              "[frmLanguages]\r\nOption2=-1\r\nOption1=0\r\n[Hauptform]\r\nDrive1=0\r\n");
     h.start();
     EXPECT_EQ(texts(h), kGerman);
     EXPECT_EQ(h.form("Hauptform").control("Drive1").drive(), "c:");
@@ -120,7 +123,7 @@ TEST(LanguageWindow, ReopenedAfterClosingItRestoresTheStoredChoice) {
 
 TEST(LanguageWindow, AChoiceIsLostWhenTheMainWindowClosesFirst) {
     AppHarness h;
-    h.start();  // English, nothing stored for the language window
+    h.start(); // English, nothing stored for the language window
     h.form("frmLanguages").show();
     h.form("frmLanguages").control("Option2").click();
     h.close_main();
@@ -136,7 +139,8 @@ TEST(LanguageWindow, ClosedWithNeitherSelectedStoresZeros) {
     AppHarness::write(h.settings(), "[Hauptform]\r\nDrive1=0\r\n");
     h.start();
     h.form("frmLanguages").request_close();
-    EXPECT_EQ(AppHarness::read(h.settings()), "[Hauptform]\r\nDrive1=0\r\n[frmLanguages]\r\nOption2=0\r\nOption1=0\r\n");
+    EXPECT_EQ(AppHarness::read(h.settings()),
+              "[Hauptform]\r\nDrive1=0\r\n[frmLanguages]\r\nOption2=0\r\nOption1=0\r\n");
 }
 
 TEST(LanguageWindow, RepeatedSetLanguageGivesTheSameTexts) {
@@ -146,5 +150,5 @@ TEST(LanguageWindow, RepeatedSetLanguageGivesTheSameTexts) {
     for (const char* name : {"Hauptform", "frmDisclaimer", "frmInitialen", "frmLanguages"})
         h.form(name).Set_Language();
     EXPECT_EQ(texts(h), once);
-    EXPECT_EQ(h.form("frmInfo").caption(), "+Vemokeep");  // no texts of its own
+    EXPECT_EQ(h.form("frmInfo").caption(), "+Vemokeep"); // no texts of its own
 }

@@ -10,16 +10,17 @@ namespace fs = std::filesystem;
 
 namespace vk::test {
 
-platform::FileOpOutcome RecordingShell::file_operation(std::uintptr_t owner, std::uint32_t func,
-                                                       std::string_view from, std::string_view to,
-                                                       std::uint16_t flags) {
+platform::FileOpOutcome RecordingShell::file_operation(std::uintptr_t owner, std::uint32_t func, std::string_view from,
+                                                       std::string_view to, std::uint16_t flags) {
     calls.push_back({owner, func, std::string(from), std::string(to), flags});
     if (answer)
         return *answer;
     return real_.file_operation(owner, func, from, to, flags);
 }
 
-void RecordingShell::open(std::uintptr_t, std::string_view file, int) { opened.emplace_back(file); }
+void RecordingShell::open(std::uintptr_t, std::string_view file, int) {
+    opened.emplace_back(file);
+}
 
 AppHarness::AppHarness() {
     std::random_device rd;
@@ -59,7 +60,9 @@ forms::Program& AppHarness::start() {
     return *program;
 }
 
-void AppHarness::close_main() { program->form("Hauptform").request_close(); }
+void AppHarness::close_main() {
+    program->form("Hauptform").request_close();
+}
 
 std::string AppHarness::read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -5,8 +5,8 @@
 #include "platform/system.h"
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +24,7 @@ class RecordingShell : public platform::Shell {
     };
     std::vector<Call> calls;
     std::vector<std::string> opened;
-    std::optional<platform::FileOpOutcome> answer;  // set: the shell does nothing and answers this
+    std::optional<platform::FileOpOutcome> answer; // set: the shell does nothing and answers this
 
     platform::FileOpOutcome file_operation(std::uintptr_t owner, std::uint32_t func, std::string_view from,
                                            std::string_view to, std::uint16_t flags) override;
@@ -62,7 +62,7 @@ class AppHarness {
     static std::string read(const std::filesystem::path& file);
     static void write(const std::filesystem::path& file, std::string_view bytes);
     std::filesystem::path settings() const { return stick / "+Vemo" / "+Vemokeep" / "+Vemo.ini"; }
-    std::filesystem::path initials_file() const;  // whichever spelling exists, else the capital one
+    std::filesystem::path initials_file() const; // whichever spelling exists, else the capital one
 
   private:
     std::unique_ptr<platform::SystemServices> services_;

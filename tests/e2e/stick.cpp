@@ -1,0 +1,164 @@
+// The shared fixture and the texts the main window shows in each language.
+#include "tests/e2e/stick.h"
+#include <algorithm>
+#include <cstdio>
+#include <gmock/gmock.h>
+
+namespace vk::e2e {
+
+using ::testing::Contains;
+using ::testing::ElementsAreArray;
+using ::testing::Not;
+
+const MainTexts kEnglish{
+    L"Save Data of your USB-Stick. Backup Folder:",
+    L"Start Backup",
+    L"Close",
+    L"Your Backup was successful.\nExit Program:",
+    L"Your Backup was not successful.\nExit Program:",
+    {L"File", L"  Sa&ve", L"  -", L"  E&xit", L"Options", L"  Add Initials", L"  -", L"  Change Language", L"?",
+     L"  Disclaimer", L"  -", L"  &Info"},
+};
+
+const MainTexts kGerman{
+    L"Sichern sie die Daten ihres USB-Sticks. Speicherort:",
+    L"Sicherung starten!",
+    L"OK",
+    L"Der Sicherungsvorgang war erfolgreich. Klicken sie OK um das Programm zu beenden.",
+    L"Der Sicherungsvorgang war nicht erfolgreich. Klicken sie OK um das Programm zu beenden.",
+    {L"Datei", L"  Sicherung starten", L"  -", L"  Beenden", L"Optionen", L"  Initialen hinzuf\u00fcgen", L"  -",
+     L"  Sprache \u00e4ndern", L"?", L"  Haftungsausschluss", L"  -", L"  &Info"},
+};
+
+std::wstring env(const wchar_t* name) {
+    wchar_t value[1024] = {};
+    const DWORD got = GetEnvironmentVariableW(name, value, 1024);
+    return got > 0 && got < 1024 ? value : L"";
+}
+
+std::string random_bytes(std::size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+std::vector<std::wstring> menu_texts(const std::vector<MenuItem>& items) {
+    std::vector<std::wstring> texts;
+    for (const MenuItem& item : items)
+        texts.push_back(std::wstring(static_cast<std::size_t>(item.level) * 2, L' ') +
+                        (item.separator ? L"-" : item.text));
+    return texts;
+}
+
+void note(const std::string& line) {
+    std::printf("note: %s\n", line.c_str());
+}
+
+wchar_t letter_of(const std::wstring& drive) {
+    return drive.empty() ? L'?' : drive[0];
+}
+
+std::vector<std::string> backup_differences(const Tree& stick, const Tree& backup) {
+    const auto strict = differences(stick, backup, Folders::KeepAttributes, 5);
+    auto loose = differences(stick, backup, Folders::AnyAttributes);
+    if (loose.empty() && !strict.empty())
+        for (const std::string& line : strict)
+            note("the shell did not keep a folder's attributes: " + line);
+    return loose;
+}
+
+void Stick::SetUp() {
+    exe_ = env(L"VEMOKEEP_E2E_EXE");
+    ASSERT_FALSE(exe_.empty()) << "VEMOKEEP_E2E_EXE must name the exe under test (tests/e2e/run-e2e.sh sets it)";
+    for (const std::wstring& drive : {stick_, target_, full_})
+        if (!drive.empty() && exists(drive + L"\\"))
+            wipe(drive);
+    ASSERT_TRUE(CopyFileW(exe_.c_str(), on_stick(kExeName).c_str(), FALSE)) << utf8(exe_);
+    stamp_ = today_stamp();
+}
+
+void Stick::TearDown() {
+    if (program_ && program_->running()) {
+        ADD_FAILURE() << "the program was still running at the end and was killed";
+        program_->kill();
+    }
+    program_.reset();
+}
+
+HWND Stick::start(const std::wstring& drive) {
+    const std::wstring from = drive.empty() ? stick_ : drive;
+    program_.reset();
+    program_ = std::make_unique<Program>(from + L"\\" + kExeName, from + L"\\");
+    HWND main = program_->wait_window(kMainCaption);
+    EXPECT_TRUE(main) << "no main window \"" << utf8(kMainCaption) << "\"";
+    return main;
+}
+
+void Stick::expect_idle_view(HWND main, const MainTexts& t) const {
+    const auto texts = shown_texts(main);
+    EXPECT_THAT(texts, Contains(t.label1));
+    EXPECT_THAT(texts, Contains(t.command1));
+    EXPECT_THAT(texts, Not(Contains(t.command3)));
+    EXPECT_THAT(texts, Not(Contains(t.success)));
+    EXPECT_TRUE(shown(combo(main))) << "the drive list is hidden";
+    EXPECT_THAT(menu_texts(program_->menu(main)), ElementsAreArray(t.menu));
+}
+
+bool Stick::wait_for_completion(HWND main, const MainTexts& t) {
+    const bool done = wait_until(
+        [&] {
+            for (std::wstring& dialog : program_->dismiss_dialogs()) {
+                note("the program showed a message box: " + utf8(dialog));
+                dialogs_.push_back(std::move(dialog));
+            }
+            return shown(control_with_text(main, t.command3)) || !program_->running();
+        },
+        kCopyTimeout, 200ms);
+    return done && program_->running();
+}
+
+void Stick::expect_completion_view(HWND main, const MainTexts& t, bool success) const {
+    const auto texts = shown_texts(main);
+    EXPECT_THAT(texts, Contains(success ? t.success : t.failure));
+    EXPECT_THAT(texts, Not(Contains(success ? t.failure : t.success)));
+    EXPECT_THAT(texts, Contains(t.command3));
+    EXPECT_THAT(texts, Not(Contains(t.command1)));
+    EXPECT_THAT(texts, Not(Contains(t.label1)));
+    EXPECT_FALSE(shown(combo(main))) << "the drive list still shows";
+}
+
+bool Stick::reports_success(HWND main, const MainTexts& t) const {
+    const auto texts = shown_texts(main);
+    return std::find(texts.begin(), texts.end(), t.success) != texts.end();
+}
+
+bool Stick::back_up(HWND main, wchar_t drive, const MainTexts& t) {
+    if (!choose_drive(combo(main), drive)) {
+        ADD_FAILURE() << "drive " << utf8(std::wstring(1, drive)) << ": is not in the drive list";
+        return false;
+    }
+    HWND button = control_with_text(main, t.command1);
+    if (!button) {
+        ADD_FAILURE() << "no button \"" << utf8(t.command1) << "\"";
+        return false;
+    }
+    click(button);
+    const bool done = wait_for_completion(main, t);
+    EXPECT_TRUE(done) << "no completion view";
+    return done;
+}
+
+void Stick::expect_program_ends() const {
+    EXPECT_TRUE(program_->wait_exit(30s)) << "the program did not end";
+    EXPECT_EQ(program_->exit_code(), 0u);
+}
+
+IniFile Stick::settings() const {
+    const std::wstring path = settings_path();
+    return exists(path) ? parse_ini(read_file(path)) : IniFile{};
+}
+
+} // namespace vk::e2e

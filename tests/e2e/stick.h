@@ -1,0 +1,83 @@
+// The fixture every scenario starts from: a fresh stick holding only the exe, empty targets, and the program
+// started from the stick and driven through its main window.
+#pragma once
+#include "tests/e2e/disk.h"
+#include "tests/e2e/ui.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vk::e2e {
+
+inline constexpr const wchar_t* kMainCaption = L" +Vemokeep v1.0";
+inline constexpr const wchar_t* kExeName = L"+Vemokeep.exe";
+inline constexpr const wchar_t* kProgramFolder = L"+Vemo\\+Vemokeep";
+// Far above what a copy of the test sticks takes (seconds): reaching it means the program hangs.
+inline constexpr Millis kCopyTimeout = 180s;
+
+struct MainTexts {
+    const wchar_t* label1;
+    const wchar_t* command1;
+    const wchar_t* command3;
+    const wchar_t* success;
+    const wchar_t* failure;
+    std::vector<std::wstring> menu; // level-indented, separators as "-"
+};
+
+extern const MainTexts kEnglish;
+extern const MainTexts kGerman;
+
+std::wstring env(const wchar_t* name);
+std::string random_bytes(std::size_t size, unsigned seed);
+std::vector<std::wstring> menu_texts(const std::vector<MenuItem>& items);
+void note(const std::string& line);
+wchar_t letter_of(const std::wstring& drive);
+
+// A backup against the stick it copied. Wine's shell makes the folders it copies plain (Windows keeps their
+// hidden and system marks); that is told, not failed, as the program hands the copy to the shell.
+std::vector<std::string> backup_differences(const Tree& stick, const Tree& backup);
+
+// Each test starts on an empty stick holding only the exe, and empty targets; the drives stay mapped.
+class Stick : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::wstring on_stick(const std::wstring& relative) const { return stick_ + L"\\" + relative; }
+    std::wstring on_target(const std::wstring& relative) const { return target_ + L"\\" + relative; }
+    std::wstring backup_folder(const std::wstring& drive, const std::wstring& suffix = L"") const {
+        return drive + L"\\+Vemokeep\\+Vemokeep_" + stamp_ + suffix;
+    }
+    std::wstring settings_path() const { return on_stick(std::wstring(kProgramFolder) + L"\\+Vemo.ini"); }
+    std::wstring initials_path() const { return on_stick(std::wstring(kProgramFolder) + L"\\+Vemokeep_Initialen.txt"); }
+
+    // The program started from `drive` (the stick unless told), with that drive's root as its working folder;
+    // its main window shown.
+    HWND start(const std::wstring& drive = L"");
+
+    HWND combo(HWND main) const { return control_of_class(main, L"ComboBox"); }
+
+    void expect_idle_view(HWND main, const MainTexts& t) const;
+    // Waits for the completion view; message boxes of the shell meanwhile are answered and kept.
+    bool wait_for_completion(HWND main, const MainTexts& t);
+    void expect_completion_view(HWND main, const MainTexts& t, bool success) const;
+    // True when the completion view reports success; which view it is, is left to the caller to check.
+    bool reports_success(HWND main, const MainTexts& t) const;
+    // One backup to `drive` from the idle view: choose it, click the start button, wait for the end of the copy.
+    bool back_up(HWND main, wchar_t drive, const MainTexts& t);
+    // Ends the program the way the user chose; it must end soon and cleanly.
+    void expect_program_ends() const;
+
+    IniFile settings() const;
+
+    const std::wstring stick_ = env(L"VEMOKEEP_E2E_STICK").empty() ? L"E:" : env(L"VEMOKEEP_E2E_STICK");
+    const std::wstring target_ = env(L"VEMOKEEP_E2E_TARGET").empty() ? L"D:" : env(L"VEMOKEEP_E2E_TARGET");
+    const std::wstring full_ = env(L"VEMOKEEP_E2E_FULL");
+    std::wstring exe_;
+    std::wstring stamp_;
+    std::unique_ptr<Program> program_;
+    std::vector<std::wstring> dialogs_;
+};
+
+} // namespace vk::e2e
