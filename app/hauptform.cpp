@@ -75,23 +75,14 @@ constexpr const char* kBackupFolder = "+Vemokeep";
 Hauptform::Hauptform(forms::Program& program, const platform::System& system)
     : Form(program, "Hauptform"), system_(system) {}
 
+// The design, kept in the compact shape of a layout table.
+// clang-format off
 void Hauptform::build() {
-    auto& d = design();
-    d.caption = " +Vemokeep v1.0";
-    d.width = 5250;
-    d.height = 2055;
-    d.border = forms::Border::FixedSingle;
-    d.font = {"Arial", 9.75};
-    d.icon = "APPICON";
+    design() = {.caption = " +Vemokeep v1.0", .width = 5250, .height = 2055,
+                .border = forms::Border::FixedSingle, .font = forms::Font{"Arial", 9.75}, .icon = "APPICON"};
 
-    auto& drive = add({.name = "Drive1",
-                       .kind = Kind::DriveList,
-                       .left = 1920,
-                       .top = 780,
-                       .width = 2415,
-                       .height = 360,
-                       .tool_tip = kGerman.drive_hint,
-                       .tab_index = 2});
+    auto& drive = add({.name = "Drive1", .kind = Kind::DriveList, .left = 1920, .top = 780, .width = 2415,
+                       .height = 360, .tool_tip = kGerman.drive_hint, .tab_index = 2});
     std::vector<std::pair<char, std::string>> drives;
     // The list starts on the working directory's drive, as a drive list does.
     const char current = system_.drives->current();
@@ -103,98 +94,33 @@ void Hauptform::build() {
     }
     drive.set_drive_entries(drives, drives.empty() ? -1 : start);
 
-    add({.name = "Frame1",
-         .kind = Kind::Frame,
-         .left = 0,
-         .top = 0,
-         .width = 5655,
-         .height = 2290,
+    add({.name = "Frame1", .kind = Kind::Frame, .left = 0, .top = 0, .width = 5655, .height = 2290,
          .font = Font{"MS Sans Serif", 8.25}});
-    add({.name = "Frame2",
-         .kind = Kind::Frame,
-         .container = "Frame1",
-         .left = -120,
-         .top = -240,
-         .width = 1695,
-         .height = 2535,
-         .font = Font{"Arial", 8.25},
-         .back_color = 0x00FFFFFF});
-    add({.name = "Image1",
-         .kind = Kind::Image,
-         .container = "Frame2",
-         .left = 360,
-         .top = 360,
-         .width = 1140,
-         .height = 1200,
-         .picture = "LOGO"});
-    add({.name = "Image2",
-         .kind = Kind::Image,
-         .container = "Frame2",
-         .left = 135,
-         .top = 1560,
-         .width = 1500,
-         .height = 390,
-         .picture = "WORDMARK"});
-    add({.name = "Image3",
-         .kind = Kind::Image,
-         .container = "Frame2",
-         .left = 795,
-         .top = 1875,
-         .width = 600,
-         .height = 270,
-         .picture = "BADGE"});
-    add({.name = "Label1",
-         .kind = Kind::Label,
-         .container = "Frame1",
-         .left = 1920,
-         .top = 160,
-         .width = 3015,
-         .height = 495,
-         .text = kGerman.label1,
-         .word_wrap = true});
-    auto& start_button = add({.name = "Command1",
-                              .kind = Kind::CommandButton,
-                              .container = "Frame1",
-                              .left = 1920,
-                              .top = 1200,
-                              .width = 1815,
-                              .height = 375,
-                              .text = kGerman.command1,
-                              .tab_index = 0});
-    add({.name = "Label3",
-         .kind = Kind::Label,
-         .container = "Frame1",
-         .left = 1920,
-         .top = 240,
-         .width = 3255,
-         .height = 735,
-         .text = kGerman.success,
-         .word_wrap = true});
-    auto& close_button = add({.name = "Command3",
-                              .kind = Kind::CommandButton,
-                              .container = "Frame1",
-                              .left = 1920,
-                              .top = 1200,
-                              .width = 1815,
-                              .height = 375,
-                              .text = kGerman.command3,
-                              .font = Font{"Arial", 9},
-                              .tab_index = 1});
-    add({.name = "Label2",
-         .kind = Kind::Label,
-         .container = "Frame1",
-         .left = 2640,
-         .top = 1800,
-         .width = 2400,
-         .height = 210,
-         .text = product::kNotice,
-         .font = Font{"Arial", 8.25},
-         .auto_size = true});
+    add({.name = "Frame2", .kind = Kind::Frame, .container = "Frame1", .left = -120, .top = -240, .width = 1695,
+         .height = 2535, .font = Font{"Arial", 8.25}, .back_color = 0x00FFFFFF});
+    add({.name = "Image1", .kind = Kind::Image, .container = "Frame2", .left = 360, .top = 360, .width = 1140,
+         .height = 1200, .picture = "LOGO"});
+    add({.name = "Image2", .kind = Kind::Image, .container = "Frame2", .left = 135, .top = 1560, .width = 1500,
+         .height = 390, .picture = "WORDMARK"});
+    add({.name = "Image3", .kind = Kind::Image, .container = "Frame2", .left = 795, .top = 1875, .width = 600,
+         .height = 270, .picture = "BADGE"});
+    add({.name = "Label1", .kind = Kind::Label, .container = "Frame1", .left = 1920, .top = 160, .width = 3015,
+         .height = 495, .text = kGerman.label1, .word_wrap = true});
+    auto& start_button = add({.name = "Command1", .kind = Kind::CommandButton, .container = "Frame1", .left = 1920,
+                              .top = 1200, .width = 1815, .height = 375, .text = kGerman.command1, .tab_index = 0});
+    add({.name = "Label3", .kind = Kind::Label, .container = "Frame1", .left = 1920, .top = 240, .width = 3255,
+         .height = 735, .text = kGerman.success, .word_wrap = true});
+    auto& close_button = add({.name = "Command3", .kind = Kind::CommandButton, .container = "Frame1", .left = 1920,
+                              .top = 1200, .width = 1815, .height = 375, .text = kGerman.command3,
+                              .font = Font{"Arial", 9}, .tab_index = 1});
+    add({.name = "Label2", .kind = Kind::Label, .container = "Frame1", .left = 2640, .top = 1800, .width = 2400,
+         .height = 210, .text = product::kNotice, .font = Font{"Arial", 8.25}, .auto_size = true});
 
     start_button.on_click = [this] { Start_Backup(); };
     close_button.on_click = [this] { request_close(); };
     build_menus();
 }
+// clang-format on
 
 void Hauptform::build_menus() {
     struct Item {

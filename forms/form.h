@@ -18,12 +18,12 @@ enum class Border {
 };
 
 struct FormSpec {
-    std::string caption;
+    std::string caption{};
     double width = 0, height = 0; // client area, twips
     Border border = Border::FixedSingle;
     Font font;
     Color back_color = kButtonFace;
-    std::string icon; // resource name; empty: none
+    std::string icon{}; // resource name; empty: none
     bool in_taskbar = true;
 };
 

@@ -17,53 +17,32 @@ constexpr int kShowNormal = 1;
 
 FrmInfo::FrmInfo(forms::Program& program, const platform::System& system) : Form(program, "frmInfo"), system_(system) {}
 
+// The design, kept in the compact shape of a layout table.
+// clang-format off
 void FrmInfo::build() {
-    auto& d = design();
-    d.caption = product::kName;
-    d.width = 4380;
-    d.height = 1695;
-    d.border = forms::Border::Sizable;
-    d.font = {"Arial", 8.25};
-    d.back_color = forms::kButtonFace;
-    d.icon = "APPICON";
+    design() = {.caption = product::kName, .width = 4380, .height = 1695,
+                .border = forms::Border::Sizable, .font = forms::Font{"Arial", 8.25},
+                .back_color = forms::kButtonFace, .icon = "APPICON"};
 
     const auto label = [this](const char* name, double top, const char* text, std::optional<Font> font) {
-        return &add({.name = name,
-                     .kind = Kind::Label,
-                     .left = 120,
-                     .top = top,
-                     .text = text,
-                     .font = font,
+        return &add({.name = name, .kind = Kind::Label, .left = 120, .top = top, .text = text, .font = font,
                      .fore_color = forms::kButtonText,
-                     .back_color = forms::kButtonFace,
-                     .auto_size = true});
+                .back_color = forms::kButtonFace, .auto_size = true});
     };
     label("Info", 120, product::kFullVersion, Font{"Arial", 9.75, true});
     label("Label4", 480, "Info:", Font{"Arial", 8.25, false, true});
     label("Label6", 840, product::kAboutNotice, std::nullopt);
     auto* link = label("lblHyperlink", 1080, product::kWebAddress, std::nullopt);
     label("Label5", 1320, product::kContact, std::nullopt);
-    add({.name = "Picture1",
-         .kind = Kind::PictureBox,
-         .left = 2880,
-         .top = 120,
-         .width = 1335,
-         .height = 1455,
-         .fore_color = forms::kWindowText,
-         .back_color = forms::kWindow,
-         .border = true});
-    add({.name = "Image1",
-         .kind = Kind::Image,
-         .container = "Picture1",
-         .left = 120,
-         .top = 120,
-         .width = 1140,
-         .height = 1200,
-         .picture = "LOGO"});
+    add({.name = "Picture1", .kind = Kind::PictureBox, .left = 2880, .top = 120, .width = 1335, .height = 1455,
+         .fore_color = forms::kWindowText, .back_color = forms::kWindow, .border = true});
+    add({.name = "Image1", .kind = Kind::Image, .container = "Picture1", .left = 120, .top = 120, .width = 1140,
+         .height = 1200, .picture = "LOGO"});
 
     link->on_mouse_move = [this](double, double y) { link_moved(y); };
     link->on_click = [this] { link_clicked(); };
 }
+// clang-format on
 
 void FrmInfo::link_moved(double y) {
     auto& link = control("lblHyperlink");

@@ -33,58 +33,28 @@ const Font kControlFont{"Arial", 9.75};
 FrmInitialen::FrmInitialen(forms::Program& program, const platform::System& system)
     : Form(program, "frmInitialen"), system_(system) {}
 
+// The design, kept in the compact shape of a layout table.
+// clang-format off
 void FrmInitialen::build() {
-    auto& d = design();
-    d.caption = kGerman.caption;
-    d.width = 3015;
-    d.height = 1335;
-    d.border = forms::Border::FixedTool;
-    d.font = {"Arial", 8.25};
-    d.in_taskbar = false;
+    design() = {.caption = kGerman.caption, .width = 3015, .height = 1335,
+                .border = forms::Border::FixedTool, .font = forms::Font{"Arial", 8.25}, .in_taskbar = false};
 
-    add({.name = "Label1",
-         .kind = Kind::Label,
-         .left = 480,
-         .top = 60,
-         .width = 2235,
-         .height = 240,
-         .text = kGerman.label1,
-         .font = kControlFont,
-         .transparent = true,
-         .auto_size = true});
-    auto& text = add({.name = "Text1",
-                      .kind = Kind::TextBox,
-                      .left = 1140,
-                      .top = 360,
-                      .width = 735,
-                      .height = 375,
-                      .font = kControlFont,
-                      .max_length = initials_codec::kMaxInitials,
-                      .tab_index = 0});
-    auto& save_button = add({.name = "cmdSave",
-                             .kind = Kind::CommandButton,
-                             .left = 120,
-                             .top = 840,
-                             .width = 1335,
-                             .height = 375,
-                             .text = kGerman.save,
-                             .enabled = false,
-                             .font = kControlFont,
+    add({.name = "Label1", .kind = Kind::Label, .left = 480, .top = 60, .width = 2235, .height = 240,
+         .text = kGerman.label1, .font = kControlFont, .transparent = true, .auto_size = true});
+    auto& text = add({.name = "Text1", .kind = Kind::TextBox, .left = 1140, .top = 360, .width = 735, .height = 375,
+                      .font = kControlFont, .max_length = initials_codec::kMaxInitials, .tab_index = 0});
+    auto& save_button = add({.name = "cmdSave", .kind = Kind::CommandButton, .left = 120, .top = 840, .width = 1335,
+                             .height = 375, .text = kGerman.save, .enabled = false, .font = kControlFont,
                              .tab_index = 1});
-    auto& close_button = add({.name = "Command1",
-                              .kind = Kind::CommandButton,
-                              .left = 1560,
-                              .top = 840,
-                              .width = 1335,
-                              .height = 375,
-                              .text = kGerman.close,
-                              .font = kControlFont,
+    auto& close_button = add({.name = "Command1", .kind = Kind::CommandButton, .left = 1560, .top = 840,
+                              .width = 1335, .height = 375, .text = kGerman.close, .font = kControlFont,
                               .tab_index = 3});
 
     text.on_change = [&save_button] { save_button.set_enabled(true); };
     save_button.on_click = [this] { save(); };
     close_button.on_click = [this] { unload(); };
 }
+// clang-format on
 
 void FrmInitialen::on_load() {
     centre();

@@ -25,56 +25,30 @@ constexpr Texts kEnglish{"+Languages", "English", "German"};
 FrmLanguages::FrmLanguages(forms::Program& program, const platform::System& system)
     : Form(program, "frmLanguages"), system_(system) {}
 
+// The design, kept in the compact shape of a layout table.
+// clang-format off
 void FrmLanguages::build() {
-    auto& d = design();
-    d.caption = kGerman.caption;
-    d.width = 2790;
-    d.height = 1050;
-    d.border = forms::Border::FixedTool;
-    d.font = {"Arial", 9.75};
-    d.in_taskbar = false;
+    design() = {.caption = kGerman.caption, .width = 2790, .height = 1050,
+                .border = forms::Border::FixedTool, .font = forms::Font{"Arial", 9.75}, .in_taskbar = false};
 
     ControlSpec frame{.name = "Frame1", .kind = Kind::Frame, .left = 0, .top = 0, .width = 1215, .height = 1095};
     frame.back_color = 0x00FFFFFF;
     add(frame);
-    auto& german_flag = add({.name = "Image2",
-                             .kind = Kind::Image,
-                             .container = "Frame1",
-                             .left = 240,
-                             .top = 600,
-                             .width = 750,
-                             .height = 360,
-                             .picture = "FLAG_DE"});
-    auto& british_flag = add({.name = "Image1",
-                              .kind = Kind::Image,
-                              .container = "Frame1",
-                              .left = 240,
-                              .top = 120,
-                              .width = 750,
-                              .height = 360,
-                              .picture = "FLAG_GB"});
-    auto& option2 = add({.name = "Option2",
-                         .kind = Kind::OptionButton,
-                         .left = 1440,
-                         .top = 600,
-                         .width = 1215,
-                         .height = 375,
-                         .text = kGerman.option2,
-                         .tab_index = 1});
-    auto& option1 = add({.name = "Option1",
-                         .kind = Kind::OptionButton,
-                         .left = 1440,
-                         .top = 120,
-                         .width = 1215,
-                         .height = 375,
-                         .text = kGerman.option1,
-                         .tab_index = 0});
+    auto& german_flag = add({.name = "Image2", .kind = Kind::Image, .container = "Frame1", .left = 240, .top = 600,
+                             .width = 750, .height = 360, .picture = "FLAG_DE"});
+    auto& british_flag = add({.name = "Image1", .kind = Kind::Image, .container = "Frame1", .left = 240, .top = 120,
+                              .width = 750, .height = 360, .picture = "FLAG_GB"});
+    auto& option2 = add({.name = "Option2", .kind = Kind::OptionButton, .left = 1440, .top = 600, .width = 1215,
+                         .height = 375, .text = kGerman.option2, .tab_index = 1});
+    auto& option1 = add({.name = "Option1", .kind = Kind::OptionButton, .left = 1440, .top = 120, .width = 1215,
+                         .height = 375, .text = kGerman.option1, .tab_index = 0});
 
     option1.on_click = [this] { broadcast(program()); };
     option2.on_click = [this] { broadcast(program()); };
     british_flag.on_click = [&option1] { option1.set_value(-1); };
     german_flag.on_click = [&option2] { option2.set_value(-1); };
 }
+// clang-format on
 
 void FrmLanguages::on_load() {
     centre();
