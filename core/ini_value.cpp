@@ -1,6 +1,7 @@
 // Settings value codec.
 #include "core/ini_value.h"
 #include "core/error.h"
+#include "core/text.h"
 #include <charconv>
 #include <cmath>
 
@@ -35,10 +36,7 @@ std::string decode_text(std::string_view stored) {
 namespace {
 
 double parse_number(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
+    text = text::trim_blanks(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     double value = 0;

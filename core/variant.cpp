@@ -1,6 +1,7 @@
 // Conversions of Variant: numbers first, text read as a number where the rule allows it.
 #include "core/variant.h"
 #include "core/error.h"
+#include "core/text.h"
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,17 +12,8 @@
 namespace vk {
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const auto space = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && space(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::optional<double> number_in(std::string_view text) {
-    text = trimmed(text);
+    text = text::trim_blanks(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     if (text.empty())
@@ -74,7 +66,7 @@ bool Variant::equals_false() const {
     if (const auto* text = std::get_if<std::string>(&value_)) {
         if (const auto number = number_in(*text))
             return *number == 0.0;
-        const std::string_view word = trimmed(*text);
+        const std::string_view word = text::trim_blanks(*text);
         if (same_word(word, "False"))
             return true;
         if (same_word(word, "True"))

@@ -1,5 +1,6 @@
 // Fuzzes the initials file codec: any file content reads without harm, and what a save writes reads back unchanged.
 #include "core/initials_codec.h"
+#include "fuzz/utf8_chars.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,13 +44,6 @@ bool valid_utf8(std::string_view text) {
     return true;
 }
 
-std::size_t count_chars(std::string_view utf8) {
-    std::size_t n = 0;
-    for (unsigned char ch : utf8)
-        n += (ch & 0xC0) != 0x80;
-    return n;
-}
-
 // Where the character after the one at `at` begins.
 std::size_t next_char(std::string_view utf8, std::size_t at) {
     do
@@ -75,13 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!valid_utf8(text))
         return 0;
-    const std::size_t chars = count_chars(text);
+    const std::size_t chars = vk::fuzz::count_chars(text);
     const std::optional<std::string> inner = read(text);
     if (inner.has_value() != (chars >= 4))
         fail("read() refuses exactly contents of fewer than four characters", text);
     if (inner) {
         const std::size_t second = next_char(text, 0);
-        if (text.substr(second, inner->size()) != *inner || count_chars(text.substr(second + inner->size())) != 3)
+        if (text.substr(second, inner->size()) != *inner ||
+            vk::fuzz::count_chars(text.substr(second + inner->size())) != 3)
             fail("read() is not the content without its first and last three characters", text);
     }
 
@@ -90,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("read(format(x)) != x", text);
 
     const std::string piece = cut(text, count);
-    if (text.substr(0, piece.size()) != piece || count_chars(piece) != std::min<std::size_t>(chars, count) ||
+    if (text.substr(0, piece.size()) != piece || vk::fuzz::count_chars(piece) != std::min<std::size_t>(chars, count) ||
         !valid_utf8(piece))
         fail("cut() is not the first characters", text);
     return 0;

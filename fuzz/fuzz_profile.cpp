@@ -4,6 +4,7 @@
 // Input: the file's bytes, a NUL, then operations separated by 0x02, fields by 0x01:
 //   "w" S K V   write V under K in S
 //   "g" C S K   read K of S with a buffer of C (the byte's value) characters
+#include "fuzz/utf8_chars.h"
 #include "platform/posix/cp1252.h"
 #include "platform/posix/services.h"
 #include <cstdint>
@@ -93,13 +94,6 @@ bool sane_value(std::string_view value) {
     return cp1252_to_utf8(utf8_to_cp1252(value)) == value;
 }
 
-std::size_t count_chars(std::string_view utf8) {
-    std::size_t n = 0;
-    for (unsigned char ch : utf8)
-        n += (ch & 0xC0) != 0x80;
-    return n;
-}
-
 std::string first_chars(std::string_view utf8, std::size_t count) {
     std::size_t end = 0;
     for (std::size_t seen = 0; end < utf8.size(); ++end) {
@@ -157,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (f.size() == 4 && f[0] == "g" && f[1].size() == 1) {
             const std::size_t capacity = static_cast<unsigned char>(f[1][0]);
             const std::string got = profile.get_string(f[2], f[3], capacity, kPath);
-            if (count_chars(got) + 1 > std::max<std::size_t>(capacity, 1))
+            if (vk::fuzz::count_chars(got) + 1 > std::max<std::size_t>(capacity, 1))
                 fail("read longer than its buffer", got);
             remember(probes, f[2], f[3]);
         } else if (f.size() == 4 && f[0] == "w") {

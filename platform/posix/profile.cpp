@@ -1,5 +1,6 @@
 // The settings file's profile strings, behaving like the Windows functions for what the program writes and reads.
 #include "core/error.h"
+#include "core/text.h"
 #include "platform/posix/cp1252.h"
 #include "platform/posix/rawfile.h"
 #include "platform/posix/services.h"
@@ -24,15 +25,6 @@ struct Parsed {
     std::string_view name;  // section name or key
     std::string_view value; // entry value, unquoted
 };
-
-std::string_view trim(std::string_view text) {
-    const auto space = [](char ch) { return ch == ' ' || ch == '\t'; };
-    while (!text.empty() && space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && space(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool same_nocase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -66,22 +58,23 @@ std::vector<Line> split_lines(std::string_view bytes) {
 }
 
 Parsed parse(std::string_view bytes, const Line& line) {
-    const std::string_view text = trim(bytes.substr(line.begin, line.end - line.begin));
+    const std::string_view text = text::trim_blanks(bytes.substr(line.begin, line.end - line.begin));
     if (text.empty())
         return {Kind::Blank, {}, {}};
     if (text.front() == ';')
         return {Kind::Comment, {}, {}};
     if (text.front() == '[') {
         const std::size_t close = text.find(']');
-        return {Kind::Section, trim(text.substr(1, close == std::string_view::npos ? close : close - 1)), {}};
+        return {
+            Kind::Section, text::trim_blanks(text.substr(1, close == std::string_view::npos ? close : close - 1)), {}};
     }
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos)
         return {Kind::Other, {}, {}};
-    std::string_view value = trim(text.substr(equals + 1));
+    std::string_view value = text::trim_blanks(text.substr(equals + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    return {Kind::Entry, trim(text.substr(0, equals)), value};
+    return {Kind::Entry, text::trim_blanks(text.substr(0, equals)), value};
 }
 
 // The first section of that name wins, as does the first of repeated keys.
@@ -109,8 +102,8 @@ std::string PosixProfile::get_string(std::string_view section, std::string_view 
     const std::optional<std::string> bytes = read_file(paths_, path);
     if (!bytes || capacity == 0)
         return {};
-    const std::string wanted_section = utf8_to_cp1252(trim(section));
-    const std::string wanted_key = utf8_to_cp1252(trim(key));
+    const std::string wanted_section = utf8_to_cp1252(text::trim_blanks(section));
+    const std::string wanted_key = utf8_to_cp1252(text::trim_blanks(key));
     const std::vector<Line> lines = split_lines(*bytes);
     const auto start = find_section(*bytes, lines, wanted_section);
     if (!start)
@@ -134,8 +127,8 @@ void PosixProfile::write_string(std::string_view section, std::string_view key, 
         struct stat st {};
         if (::stat(native.c_str(), &st) == 0)
             bytes = read_bytes(native);
-        const std::string name = utf8_to_cp1252(trim(section));
-        const std::string wanted_key = utf8_to_cp1252(trim(key));
+        const std::string name = utf8_to_cp1252(text::trim_blanks(section));
+        const std::string wanted_key = utf8_to_cp1252(text::trim_blanks(key));
         const std::string entry = wanted_key + "=" + utf8_to_cp1252(value);
         const std::vector<Line> lines = split_lines(bytes);
 
