@@ -300,7 +300,10 @@ void ControlWindow::create(HWND parent, int id) {
     if (takes_focus())
         style |= WS_TABSTOP;
     const std::string text = shows_text() ? to_ansi(control_.text()) : std::string();
-    hwnd_ = CreateWindowExA(kind.ex_style, kind.window_class, text.c_str(), style, 0, 0, 0, 0, parent,
+    // Made in its place, so that place() has nothing left to move for most kinds.
+    const RECT at = designed_rect();
+    hwnd_ = CreateWindowExA(kind.ex_style, kind.window_class, text.c_str(), style, at.left, at.top,
+                            at.right - at.left, at.bottom - at.top, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), &host_);
     if (!hwnd_)
         return;
@@ -325,10 +328,22 @@ bool ControlWindow::takes_focus() const {
     }
 }
 
-void ControlWindow::place() {
+RECT ControlWindow::designed_rect() const {
     const UINT dpi = host_.dpi();
-    SetWindowPos(hwnd_, nullptr, to_px(control_.left(), dpi), to_px(control_.top(), dpi), to_px(control_.width(), dpi),
-                 to_px(control_.height(), dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    const int left = to_px(control_.left(), dpi), top = to_px(control_.top(), dpi);
+    return {left, top, left + to_px(control_.width(), dpi), top + to_px(control_.height(), dpi)};
+}
+
+void ControlWindow::place() {
+    const RECT want = designed_rect();
+    // Moving a window costs a round trip to the display even when nothing moves.
+    RECT now;
+    GetWindowRect(hwnd_, &now);
+    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&now), 2);
+    if (EqualRect(&now, &want))
+        return;
+    SetWindowPos(hwnd_, nullptr, want.left, want.top, want.right - want.left, want.bottom - want.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ControlWindow::update(forms::Prop prop) {
@@ -362,13 +377,16 @@ void ControlWindow::update(forms::Prop prop) {
 }
 
 void ControlWindow::rescale() {
+    if (!hwnd_)
+        return;
     update(Prop::Font);
     update(Prop::Picture);
     place();
 }
 
-bool ControlWindow::message(UINT msg, WPARAM, LPARAM lp, LRESULT&) {
+bool ControlWindow::message(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
     if (msg == WM_MOUSEMOVE) {
+        host_.pointer_over(hwnd_, wp, lp);
         const UINT dpi = host_.dpi();
         const double x = to_twips(static_cast<short>(LOWORD(lp)), dpi);
         const double y = to_twips(static_cast<short>(HIWORD(lp)), dpi);

@@ -15,7 +15,8 @@ class ControlWindow {
     ControlWindow(const ControlWindow&) = delete;
     ControlWindow& operator=(const ControlWindow&) = delete;
 
-    // Makes the window under `parent` with child id `id`, in the control's current state.
+    // Makes the window under `parent` with child id `id`, in the control's current state. Until then the
+    // window is null and updates are the form's to hold back.
     void create(HWND parent, int id);
     HWND hwnd() const { return hwnd_; }
     forms::Control& control() const { return control_; }
@@ -44,6 +45,8 @@ class ControlWindow {
     // Messages of this window itself; true when handled, with `result`.
     virtual bool message(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     virtual void place();
+    // The control's rectangle in its parent at the form's DPI, as designed.
+    RECT designed_rect() const;
 
     forms::Color surface_color() const; // own back colour, else the container's, in the end the form's
     forms::Color text_color(forms::Color fallback) const;

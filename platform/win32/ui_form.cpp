@@ -30,6 +30,25 @@ Styles styles_of(const forms::FormDesign& design) {
     return styles;
 }
 
+// A frame or picture box that holds other controls.
+bool holds_controls(forms::Form& form, const forms::Control& control) {
+    for (const auto& other : form.controls())
+        if (other->container() == &control)
+            return true;
+    return false;
+}
+
+// A control's window as a tool of the tooltip, which watches its mouse messages itself.
+TOOLINFOA tool_info(HWND tool, std::string& ansi_text) {
+    TOOLINFOA info{};
+    info.cbSize = TTTOOLINFOA_V2_SIZE;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = GetParent(tool);
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    info.lpszText = ansi_text.data();
+    return info;
+}
+
 SIZE outer_px(const forms::FormDesign& design, Styles styles, bool menu, UINT dpi) {
     return outer_size_for(to_px(design.width, dpi), to_px(design.height, dpi), styles.style, styles.ex_style, menu,
                           dpi);
@@ -74,7 +93,6 @@ void FormWindow::create() {
     if (created_ || !alive_)
         return;
     created_ = true;
-    const auto& controls = form_.controls();
     const Styles styles = styles_of(form_.state());
     style_ = styles.style;
     ex_style_ = styles.ex_style;
@@ -84,23 +102,46 @@ void FormWindow::create() {
         throw Error("cannot create the window of " + form_.name());
     dpi_ = dpi_of(hwnd_);
     gdi_->set_dpi(dpi_);
-
-    controls_.resize(controls.size());
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        forms::Control& control = *controls[i];
-        controls_[i] = make_control_window(*this, control);
-        if (!controls_[i])
-            continue;
-        const ControlWindow* host = control.container() ? window_of(*control.container()) : nullptr;
-        controls_[i]->create(host ? host->hwnd() : hwnd_, kFirstControlId + static_cast<int>(i));
-    }
     menu_->attach(hwnd_);
     set_icon();
     apply_geometry();
-    // A focus the program gave while there was no window is taken when the window first becomes active.
-    if (const forms::Control* focused = form_.focused())
-        if (const ControlWindow* window = window_of(*focused))
-            last_focus_ = window->hwnd();
+}
+
+// At the first show, in the model's state then. A control hidden then, and holding no others, gets its window
+// when it is first shown: the view a window does not show yet costs nothing.
+void FormWindow::make_controls() {
+    if (controls_made_ || !hwnd_)
+        return;
+    controls_made_ = true;
+    const auto& controls = form_.controls();
+    controls_.resize(controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        controls_[i] = make_control_window(*this, *controls[i]);
+        if (controls_[i] && (controls[i]->visible() || holds_controls(form_, *controls[i])))
+            make_window(i, false);
+    }
+}
+
+void FormWindow::make_window(std::size_t index, bool late) {
+    ControlWindow& window = *controls_[index];
+    const forms::Control& control = window.control();
+    const ControlWindow* host = control.container() ? window_of(*control.container()) : nullptr;
+    HWND parent = host && host->hwnd() ? host->hwnd() : hwnd_;
+    window.create(parent, kFirstControlId + static_cast<int>(index));
+    if (!window.hwnd())
+        return;
+    // The z-order is the layout's: one made late goes right after the sibling before it.
+    HWND before = HWND_TOP;
+    for (std::size_t i = index; i-- > 0;)
+        if (controls_[i] && controls_[i]->hwnd() && GetParent(controls_[i]->hwnd()) == parent) {
+            before = controls_[i]->hwnd();
+            break;
+        }
+    if (late)
+        SetWindowPos(window.hwnd(), before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // A focus the program gave while there was no window is taken when the window next becomes active.
+    if (form_.focused() == &control)
+        last_focus_ = window.hwnd();
 }
 
 FormWindow::~FormWindow() {
@@ -161,7 +202,7 @@ void FormWindow::rescale(UINT dpi) {
     gdi_->set_dpi(dpi_);
     for (const auto& window : controls_)
         if (window)
-            window->rescale();
+            window->rescale(); // nothing for one not made yet
     set_icon();
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -195,6 +236,7 @@ void FormWindow::form_changed(forms::FormProp prop) {
             ShowWindow(hwnd_, SW_HIDE);
             break;
         }
+        make_controls();
         menu_->flush();
         ShowWindow(hwnd_, SW_SHOWNORMAL);
         if (GetActiveWindow() == hwnd_ && !IsChild(hwnd_, GetFocus())) {
@@ -213,56 +255,81 @@ void FormWindow::control_changed(forms::Control& control, forms::Prop prop) {
         menu_->update(control, prop);
         return;
     }
+    // A control without a window takes the model's state when it gets one.
+    ControlWindow* window = window_of(control);
+    if (!window)
+        return;
+    if (!window->hwnd()) {
+        if (prop == forms::Prop::Visible && control.visible())
+            for (std::size_t i = 0; i < controls_.size(); ++i)
+                if (controls_[i].get() == window)
+                    make_window(i, true);
+        return;
+    }
     if (prop == forms::Prop::Focus) {
         // Given now when the window is active, else when it next becomes active.
-        if (ControlWindow* window = window_of(control)) {
-            last_focus_ = window->hwnd();
-            if (GetActiveWindow() == hwnd_)
-                focus(window->hwnd());
-        }
+        last_focus_ = window->hwnd();
+        if (GetActiveWindow() == hwnd_)
+            focus(window->hwnd());
         return;
     }
     // A container's font is its controls' font unless they have their own.
     if (prop == forms::Prop::Font) {
-        for (const auto& window : controls_)
-            if (window)
-                window->update(prop);
+        for (const auto& each : controls_)
+            if (each && each->hwnd())
+                each->update(prop);
         return;
     }
-    if (ControlWindow* window = window_of(control))
-        window->update(prop);
+    window->update(prop);
 }
 
+// The tooltip window is made when the pointer first moves over a control: until then the texts are only kept.
 void FormWindow::set_tip(HWND tool, const std::string& text) {
-    if (!tips_) {
-        if (text.empty())
-            return;
-        tips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
-    }
+    const auto known =
+        std::find_if(tipped_.begin(), tipped_.end(), [tool](const auto& entry) { return entry.first == tool; });
     std::string ansi = to_ansi(text);
-    TOOLINFOA info{};
-    info.cbSize = TTTOOLINFOA_V2_SIZE;
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    info.hwnd = GetParent(tool);
-    info.uId = reinterpret_cast<UINT_PTR>(tool);
-    info.lpszText = ansi.data();
-    const auto known = std::find(tipped_.begin(), tipped_.end(), tool);
+    TOOLINFOA info = tool_info(tool, ansi);
     if (text.empty()) {
-        if (known != tipped_.end()) {
+        if (known == tipped_.end())
+            return;
+        tipped_.erase(known);
+        if (tips_)
             SendMessageA(tips_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
-            tipped_.erase(known);
-        }
     } else if (known != tipped_.end()) {
-        SendMessageA(tips_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+        known->second = text;
+        if (tips_)
+            SendMessageA(tips_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
     } else {
+        tipped_.emplace_back(tool, text);
+        if (tips_)
+            SendMessageA(tips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    }
+}
+
+void FormWindow::pointer_over(HWND window, WPARAM wp, LPARAM lp) {
+    if (tips_ || tipped_.empty() || !hwnd_)
+        return;
+    make_tips();
+    // The tooltip watches the tools from the next move on; this one it is told of.
+    MSG move{window, WM_MOUSEMOVE, wp, lp, static_cast<DWORD>(GetMessageTime()), {}};
+    GetCursorPos(&move.pt);
+    SendMessageA(tips_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+}
+
+void FormWindow::make_tips() {
+    tips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                            GetModuleHandleA(nullptr), nullptr);
+    for (const auto& [tool, text] : tipped_) {
+        std::string ansi = to_ansi(text);
+        TOOLINFOA info = tool_info(tool, ansi);
         SendMessageA(tips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
-        tipped_.push_back(tool);
     }
 }
 
 ControlWindow* FormWindow::window_of(HWND hwnd) const {
+    if (!hwnd)
+        return nullptr;
     for (const auto& window : controls_)
         if (window && window->hwnd() == hwnd)
             return window.get();

@@ -49,8 +49,8 @@ class FormWindow : public ControlHost {
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
-    // Makes the form's window, hidden, with all its controls in the model's current state. The first show calls
-    // it, so a form loaded but never shown costs no windows.
+    // Makes the form's window, hidden, with its menu bar. The first show calls it, so a form loaded but never
+    // shown costs no windows; the control windows wait for that first show.
     void create();
     bool created() const { return created_; }
     bool has_menu() const { return !menu_->empty(); }
@@ -58,7 +58,8 @@ class FormWindow : public ControlHost {
     void destroy();
     HWND hwnd() const { return hwnd_; }
     forms::Form& form() const { return form_; }
-    // The window of one of the form's controls; null for a menu item or a window that could not be made.
+    // The window of one of the form's controls; null for a menu item, a control not shown yet, or a window that
+    // could not be made.
     HWND hwnd_of(const forms::Control& control) const;
 
     void form_changed(forms::FormProp prop);
@@ -72,6 +73,7 @@ class FormWindow : public ControlHost {
     HFONT font(const forms::Font& font) override { return gdi_->font(font); }
     HBRUSH brush(forms::Color color) override { return gdi_->brush(color); }
     void set_tip(HWND tool, const std::string& text) override;
+    void pointer_over(HWND window, WPARAM wp, LPARAM lp) override;
     void call(const std::function<void()>& event) noexcept override {
         if (alive_)
             events_.call(event);
@@ -83,6 +85,9 @@ class FormWindow : public ControlHost {
     bool handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     bool on_command(WPARAM wp, LPARAM lp);
     bool on_set_cursor(HWND over, WORD hit);
+    void make_controls();
+    void make_window(std::size_t index, bool late);
+    void make_tips();
     ControlWindow* window_of(HWND hwnd) const;
     ControlWindow* window_of(const forms::Control& control) const;
     void apply_geometry();
@@ -100,10 +105,12 @@ class FormWindow : public ControlHost {
     UINT dpi_ = 96;
     bool alive_ = true;
     bool created_ = false;
+    bool controls_made_ = false;
     bool moving_focus_ = false;
     HWND last_focus_ = nullptr;
     HWND tips_ = nullptr;
-    std::vector<HWND> tipped_;
+    // Every control window with a tooltip and its text, also before the tooltip window exists.
+    std::vector<std::pair<HWND, std::string>> tipped_;
     HICON icons_[2] = {nullptr, nullptr};
     std::unique_ptr<GdiCache> gdi_ = std::make_unique<GdiCache>();
     std::unique_ptr<MenuBar> menu_;

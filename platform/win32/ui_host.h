@@ -16,6 +16,8 @@ class ControlHost {
     virtual HBRUSH brush(forms::Color color) = 0;
     // Sets or, with an empty text, removes the tooltip of a control's window.
     virtual void set_tip(HWND tool, const std::string& text) = 0;
+    // The pointer moved over a control's window (WM_MOUSEMOVE's wp and lp): the tooltips wait for the first move.
+    virtual void pointer_over(HWND window, WPARAM wp, LPARAM lp) = 0;
     // Runs a model call made from a window procedure; an exception waits for the message loop.
     virtual void call(const std::function<void()>& event) noexcept = 0;
     // True while the form itself moves the focus: radio buttons then report no click.

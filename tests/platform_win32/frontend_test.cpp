@@ -266,7 +266,6 @@ TEST_F(Win32FrontEnd, EveryControlIsAStandardWindowOfItsKind) {
         {"picWell", {}, "VkPanel", "", nullptr, true, kWell},
         {"cboDrive", {}, "ComboBox", "c: [System]", nullptr, true, kDrive},
         {"lstItems", {}, "ListBox", "", nullptr, true, kItems},
-        {"cmdHidden", {}, "Button", "Hidden", nullptr, false, kHidden},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,6 +278,21 @@ TEST_F(Win32FrontEnd, EveryControlIsAStandardWindowOfItsKind) {
         EXPECT_EQ(IsWindowEnabled(h) != FALSE, c.shown);
         EXPECT_EQ(GetDlgCtrlID(h), c.id);
     }
+    // A control hidden at the first show gets its window when first shown, in its state then, and in the z-order
+    // of the layout.
+    EXPECT_EQ(hwnd("cmdHidden"), nullptr);
+    form->control("cmdHidden").set_text("Shown");
+    form->control("cmdHidden").set_visible(true);
+    HWND late = hwnd("cmdHidden");
+    ASSERT_TRUE(IsWindow(late));
+    EXPECT_EQ(lstrcmpiA(class_of(late).c_str(), "Button"), 0);
+    EXPECT_EQ(text_of(late), "Shown");
+    EXPECT_TRUE(IsWindowVisible(late));
+    EXPECT_FALSE(IsWindowEnabled(late));
+    EXPECT_EQ(GetDlgCtrlID(late), kHidden);
+    EXPECT_EQ(GetWindow(late, GW_HWNDPREV), hwnd("lstItems"));
+    EXPECT_EQ(rect_in_parent(late).left, px(2760));
+
     // The model owns the checks: no automatic buttons.
     EXPECT_EQ(GetWindowLongA(hwnd("optPick", 0), GWL_STYLE) & BS_TYPEMASK, BS_RADIOBUTTON);
     EXPECT_EQ(GetWindowLongA(hwnd("chkMark"), GWL_STYLE) & BS_TYPEMASK, BS_3STATE);
@@ -302,7 +316,7 @@ TEST_F(Win32FrontEnd, EveryControlIsAStandardWindowOfItsKind) {
 }
 
 TEST_F(Win32FrontEnd, SizesAreTwipsAtTheScreenDpi) {
-    form->load();
+    form->show();
     RECT client;
     GetClientRect(window(), &client);
     EXPECT_EQ(client.right, px(4800));
@@ -664,7 +678,7 @@ TEST_F(Win32FrontEnd, APictureIsDecodedOnceAndSharedByTheWindowsThatShowItAtItsS
 }
 
 TEST_F(Win32FrontEnd, PointerAndToolTip) {
-    form->load();
+    form->show();
     HWND note = hwnd("lblNote");
     const auto set_cursor = [note] {
         SendMessageA(note, WM_SETCURSOR, reinterpret_cast<WPARAM>(note), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
@@ -676,8 +690,13 @@ TEST_F(Win32FrontEnd, PointerAndToolTip) {
     set_cursor();
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
 
-    // The tooltip window is owned by the form and knows the drive list by its window.
+    // The tooltip window is made when the pointer first moves over a control; it is owned by the form and
+    // knows the drive list by its window.
     TipSearch search{window(), nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), find_tip, reinterpret_cast<LPARAM>(&search));
+    EXPECT_EQ(search.found, nullptr);
+    form->control("cboDrive").set_tool_tip("Pick a drive, please");
+    SendMessageA(note, WM_MOUSEMOVE, 0, MAKELPARAM(2, 3));
     EnumThreadWindows(GetCurrentThreadId(), find_tip, reinterpret_cast<LPARAM>(&search));
     ASSERT_NE(search.found, nullptr);
     const auto tip_text = [&] {
@@ -690,7 +709,7 @@ TEST_F(Win32FrontEnd, PointerAndToolTip) {
         SendMessageA(search.found, TTM_GETTEXTA, sizeof buffer, reinterpret_cast<LPARAM>(&info));
         return std::string(buffer);
     };
-    EXPECT_EQ(tip_text(), "Pick a drive");
+    EXPECT_EQ(tip_text(), "Pick a drive, please");
     form->control("cboDrive").set_tool_tip("Choose Backup Folder.");
     EXPECT_EQ(tip_text(), "Choose Backup Folder.");
 }

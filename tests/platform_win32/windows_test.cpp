@@ -281,6 +281,10 @@ TEST_F(ProductWindows, LayoutAtTheScreensDpi) {
 
         for (const Row& row : table.rows) {
             SCOPED_TRACE(row.name);
+            // A control that its view hides is measured shown, as it gets its window when first shown.
+            forms::Control& control = form(table.name).control(row.name);
+            const bool hidden = !control.visible();
+            control.set_visible(true);
             HWND h = hwnd(table.name, row.name);
             ASSERT_TRUE(IsWindow(h));
             const RECT r = rect_in_parent(h);
@@ -329,6 +333,7 @@ TEST_F(ProductWindows, LayoutAtTheScreensDpi) {
                 EXPECT_EQ(picture.bmWidth, px(row.width));
                 EXPECT_EQ(picture.bmHeight, px(row.height));
             }
+            control.set_visible(!hidden);
         }
     }
 }
@@ -376,6 +381,17 @@ TEST_F(ProductWindows, AfterARunEnterOrSpaceEndsTheProgram) {
         HWND close = hwnd("Hauptform", "Command3");
         ASSERT_TRUE(IsWindowVisible(close));
         EXPECT_EQ(GetFocus(), close);
+        // The completion view's controls got their windows now, in the layout's z-order, which screen readers
+        // read in.
+        std::vector<std::string> expected, found;
+        for (const char* name : {"Frame2", "Label1", "Command1", "Label3", "Command3", "Label2", "Label4"})
+            if (hwnd("Hauptform", name))
+                expected.push_back(name);
+        for (HWND child = GetWindow(GetParent(close), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            for (const std::string& name : expected)
+                if (hwnd("Hauptform", name.c_str()) == child)
+                    found.push_back(name);
+        EXPECT_EQ(found, expected);
         // Typed at the focus, through the program's own message loop.
         PostMessageA(GetFocus(), WM_KEYDOWN, key, 0);
         PostMessageA(GetFocus(), WM_KEYUP, key, 0xC0000001);
