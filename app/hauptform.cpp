@@ -11,6 +11,7 @@
 #include "language/language.h"
 #include "language/texts.h"
 #include "shellcopy/file_operation.h"
+#include <algorithm>
 #include <cctype>
 
 namespace vk::app {
@@ -252,16 +253,11 @@ void Hauptform::build() {
 
     auto& drive = add({.name = "Drive1", .kind = Kind::DriveList, .left = 1920, .top = 780, .width = 2415,
                        .height = 360, .tool_tip = text(Message::DriveHint, Language::German), .tab_index = 2});
-    std::vector<std::pair<char, std::string>> drives;
     // The list starts on the working directory's drive, as a drive list does.
-    const char current = system_.drives->current();
-    int start = 0;
-    for (const auto& entry : system_.drives->list()) {
-        if (entry.letter == current)
-            start = static_cast<int>(drives.size());
-        drives.emplace_back(entry.letter, entry.label);
-    }
-    drive.set_drive_entries(drives, drives.empty() ? -1 : start);
+    const std::vector<char> letters = system_.drives->letters();
+    const auto current = std::find(letters.begin(), letters.end(), system_.drives->current());
+    const int start = letters.empty() ? -1 : current == letters.end() ? 0 : static_cast<int>(current - letters.begin());
+    drive.set_drive_entries(letters, start, [this](char letter) { return system_.drives->label(letter); });
 
     add({.name = "Frame1", .kind = Kind::Frame, .left = 0, .top = 0, .width = 5655, .height = 2290,
          .font = Font{"MS Sans Serif", 8.25}});

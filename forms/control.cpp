@@ -4,6 +4,7 @@
 #include "core/utf8.h"
 #include "forms/form.h"
 #include "forms/program.h"
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -111,17 +112,54 @@ void Control::set_items(std::vector<std::string> items, int selected) {
 }
 
 void Control::set_drive_entries(const std::vector<std::pair<char, std::string>>& drives, int selected) {
-    std::vector<std::string> items;
     drive_letters_.clear();
+    drive_labels_.clear();
+    label_of_ = nullptr;
     for (const auto& [letter, label] : drives) {
-        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-        drive_letters_.push_back(lower);
-        std::string item{lower, ':'};
-        if (!label.empty())
-            item += " [" + label + "]";
+        drive_letters_.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
+        drive_labels_.emplace_back(label);
+    }
+    set_items(drive_items(), selected);
+}
+
+void Control::set_drive_entries(std::vector<char> letters, int selected, std::function<std::string(char)> label_of) {
+    drive_letters_.clear();
+    for (const char letter : letters)
+        drive_letters_.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
+    drive_labels_.assign(drive_letters_.size(), std::nullopt);
+    label_of_ = std::move(label_of);
+    read_labels(selected, selected + 1);
+    set_items(drive_items(), selected);
+}
+
+bool Control::read_labels(int first, int last) {
+    bool read = false;
+    for (int i = std::max(first, 0); label_of_ && i < last && i < static_cast<int>(drive_labels_.size()); ++i) {
+        auto& label = drive_labels_[static_cast<std::size_t>(i)];
+        if (!label) {
+            label = label_of_(drive_letters_[static_cast<std::size_t>(i)]);
+            read = true;
+        }
+    }
+    return read;
+}
+
+std::vector<std::string> Control::drive_items() const {
+    std::vector<std::string> items;
+    for (std::size_t i = 0; i < drive_letters_.size(); ++i) {
+        std::string item{drive_letters_[i], ':'};
+        if (drive_labels_[i] && !drive_labels_[i]->empty())
+            item += " [" + *drive_labels_[i] + "]";
         items.push_back(std::move(item));
     }
-    set_items(std::move(items), selected);
+    return items;
+}
+
+void Control::drop_down() {
+    if (read_labels(0, static_cast<int>(drive_labels_.size()))) {
+        items_ = drive_items();
+        changed(Prop::List);
+    }
 }
 
 void Control::set_list_index(int index) {
@@ -131,6 +169,10 @@ void Control::set_list_index(int index) {
         return;
     list_index_ = index;
     changed(Prop::ListIndex);
+    if (read_labels(index, index + 1)) {
+        items_ = drive_items();
+        changed(Prop::List);
+    }
     if (on_change)
         on_change();
 }

@@ -140,6 +140,9 @@ class Control {
     void set_drive(std::string_view drive);
     // Fills a drive list: (lower-case letter, volume label) in the system's order; selects `selected`.
     void set_drive_entries(const std::vector<std::pair<char, std::string>>& drives, int selected);
+    // The same with each label read by `label_of` when the list first shows it: the selected drive's at once,
+    // another's when it is selected or the list opens. Reading a label may wait seconds for a drive.
+    void set_drive_entries(std::vector<char> letters, int selected, std::function<std::string(char)> label_of);
 
     Font font() const; // the effective font
     void set_font(Font font);
@@ -160,6 +163,7 @@ class Control {
     void click();                        // press a button or menu item, select an option, toggle a check box
     void type_text(std::string text);    // the text box's whole new text, cut to its max length
     void mouse_move(double x, double y); // twips from the control's top-left corner
+    void drop_down();                    // a list opens
 
     std::function<void()> on_click;
     std::function<void()> on_change;
@@ -168,6 +172,9 @@ class Control {
   private:
     void changed(Prop prop);
     void fit_to_text();
+    // Reads the labels not read yet of the drives from `first` to before `last`; true when one was read.
+    bool read_labels(int first, int last);
+    std::vector<std::string> drive_items() const;
     friend class Form;
 
     Form& form_;
@@ -176,6 +183,8 @@ class Control {
     int value_ = 0;
     std::vector<std::string> items_;
     std::vector<char> drive_letters_;
+    std::vector<std::optional<std::string>> drive_labels_; // none: not read yet
+    std::function<std::string(char)> label_of_;
     int list_index_ = -1;
     int mouse_pointer_ = kPointerDefault;
 };

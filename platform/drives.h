@@ -6,11 +6,6 @@
 
 namespace vk::platform {
 
-struct Drive {
-    char letter = 'c'; // lower case
-    std::string label; // volume label, may be empty
-};
-
 // What the backup needs to know of a drive's volume before and after it writes there.
 struct Volume {
     bool ready = false;  // false: no medium, unknown drive, or the volume could not be read
@@ -24,8 +19,11 @@ struct Volume {
 class Drives {
   public:
     virtual ~Drives() = default;
-    // In the system's order (by letter).
-    virtual std::vector<Drive> list() = 0;
+    // The drives' lower-case letters in the system's order (by letter).
+    virtual std::vector<char> letters() = 0;
+    // A drive's volume label (UTF-8), empty when it has none or cannot be read. Reading it may wait for the
+    // drive, so the drive list reads a label only when it shows one.
+    virtual std::string label(char letter) = 0;
     // The lower-case letter of the working directory's drive.
     virtual char current() = 0;
     // The volume of a drive by its letter (either case); never raises a system box for a drive without

@@ -5,14 +5,24 @@
 
 namespace vk::platform::posix {
 
-PosixDrives::PosixDrives(const Config& config) : folders_(config.drives), volumes_(config.volumes) {
-    for (const auto& [letter, folder] : config.drives) {
-        const auto label = config.labels.find(letter);
-        drives_.push_back({letter, label == config.labels.end() ? std::string() : label->second});
-    }
+PosixDrives::PosixDrives(const Config& config)
+    : folders_(config.drives), volumes_(config.volumes), labels_(config.labels) {
     const std::string& cwd = config.working_directory;
     if (cwd.size() >= 2 && cwd[1] == ':')
         current_ = static_cast<char>(std::tolower(static_cast<unsigned char>(cwd[0])));
+}
+
+std::vector<char> PosixDrives::letters() {
+    std::vector<char> letters;
+    for (const auto& entry : folders_)
+        letters.push_back(entry.first);
+    return letters;
+}
+
+std::string PosixDrives::label(char letter) {
+    letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    const auto found = labels_.find(letter);
+    return found == labels_.end() || !folders_.contains(letter) ? std::string() : found->second;
 }
 
 Volume PosixDrives::volume(char letter) {
@@ -27,9 +37,7 @@ Volume PosixDrives::volume(char letter) {
     if (statvfs(folder->second.c_str(), &stats) != 0)
         return volume;
     volume.ready = true;
-    for (const Drive& drive : drives_)
-        if (drive.letter == letter)
-            volume.label = drive.label;
+    volume.label = label(letter);
     volume.serial = 0x5EA10000u | static_cast<unsigned char>(letter);
     volume.file_system = "NTFS";
     volume.free_bytes = static_cast<std::uint64_t>(stats.f_bavail) * stats.f_frsize;

@@ -95,14 +95,15 @@ inline constexpr const char* kRecycledInfoPrefix = "I";
 class PosixDrives : public Drives {
   public:
     PosixDrives(const Config& config);
-    std::vector<Drive> list() override { return drives_; }
+    std::vector<char> letters() override;
+    std::string label(char letter) override;
     char current() override { return current_; }
     Volume volume(char letter) override;
 
   private:
     std::map<char, std::string> folders_;
     std::map<char, Volume> volumes_;
-    std::vector<Drive> drives_;
+    std::map<char, std::string> labels_;
     char current_ = 'c';
 };
 

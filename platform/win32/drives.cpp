@@ -7,26 +7,22 @@
 
 namespace vk::platform::win32 {
 
-std::vector<Drive> Win32Drives::list() {
-    const QuietErrors quiet;
-    std::string roots(GetLogicalDriveStringsA(0, nullptr), '\0');
-    const DWORD got = GetLogicalDriveStringsA(static_cast<DWORD>(roots.size()), roots.data());
-    roots.resize(got < roots.size() ? got : 0);
+std::vector<char> Win32Drives::letters() {
+    std::vector<char> letters;
+    const DWORD mask = GetLogicalDrives();
+    for (int bit = 0; bit < 26; ++bit)
+        if (mask & (1u << bit))
+            letters.push_back(static_cast<char>('a' + bit));
+    return letters;
+}
 
-    std::vector<Drive> drives;
-    for (std::size_t at = 0; at < roots.size();) {
-        const std::string root = roots.c_str() + at;
-        at += root.size() + 1;
-        if (root.empty() || !std::isalpha(static_cast<unsigned char>(root[0])))
-            continue;
-        Drive drive;
-        drive.letter = static_cast<char>(std::tolower(static_cast<unsigned char>(root[0])));
-        char label[MAX_PATH + 1] = {};
-        if (GetVolumeInformationA(root.c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0))
-            drive.label = from_ansi(label);
-        drives.push_back(std::move(drive));
-    }
-    return drives;
+std::string Win32Drives::label(char letter) {
+    const QuietErrors quiet;
+    const char root[] = {static_cast<char>(std::toupper(static_cast<unsigned char>(letter))), ':', '\\', 0};
+    char label[MAX_PATH + 1] = {};
+    if (!GetVolumeInformationA(root, label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0))
+        return {};
+    return from_ansi(label);
 }
 
 Volume Win32Drives::volume(char letter) {

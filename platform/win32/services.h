@@ -58,7 +58,8 @@ class Win32Shell : public Shell {
 
 class Win32Drives : public Drives {
   public:
-    std::vector<Drive> list() override;
+    std::vector<char> letters() override;
+    std::string label(char letter) override;
     char current() override;
     Volume volume(char letter) override;
 };

@@ -215,6 +215,8 @@ class ListWindow : public ControlWindow {
         }
     }
     void command(WORD code) override {
+        if (combo_ && code == CBN_DROPDOWN)
+            host_.call([this] { control_.drop_down(); });
         if (code != (combo_ ? CBN_SELCHANGE : LBN_SELCHANGE))
             return;
         const int index = static_cast<int>(SendMessageA(hwnd_, combo_ ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));

@@ -2,6 +2,8 @@
 #include "core/error.h"
 #include "forms/program.h"
 #include <cmath>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace vk::forms;
@@ -43,8 +45,17 @@ class Sample : public Form {
     }
 };
 
+// Headless, with the control changes told to a test that asks.
+struct WatchingObserver : HeadlessObserver {
+    void control_changed(Control& control, Prop prop) override {
+        if (on_control)
+            on_control(control, prop);
+    }
+    std::function<void(Control&, Prop)> on_control;
+};
+
 struct Fixture : ::testing::Test {
-    HeadlessObserver observer;
+    WatchingObserver observer;
     HeadlessToolkit toolkit;
     Program program{observer, toolkit, [] { return Extent{14400, 10800}; }};
     Sample& form = program.add<Sample>();
@@ -126,6 +137,36 @@ TEST_F(Fixture, ListPositionsAndDrives) {
     drive.set_list_index(1);
     EXPECT_EQ(drive.drive(), "d:");
     EXPECT_THROW(drive.set_drive("q:"), vk::Error);
+    EXPECT_EQ(drive.drive(), "d:");
+}
+
+// A label is read when the list first shows it, once: the selected drive's, then another's as it is selected or
+// the list opens.
+TEST_F(Fixture, DriveLabelsAreReadWhenShown) {
+    auto& drive = form.control("Drive");
+    std::string read;
+    const std::map<char, std::string> labels{{'c', "SYS"}, {'d', ""}, {'e', "STICK"}, {'f', "F"}};
+    drive.set_drive_entries({'C', 'd', 'e', 'f'}, 2, [&](char letter) {
+        read += letter;
+        return labels.at(letter);
+    });
+    EXPECT_EQ(read, "e");
+    EXPECT_EQ(drive.items(), (std::vector<std::string>{"c:", "d:", "e: [STICK]", "f:"}));
+    int lists = 0;
+    observer.on_control = [&](Control& control, Prop prop) { lists += &control == &drive && prop == Prop::List; };
+    drive.set_list_index(0);
+    EXPECT_EQ(read, "ec");
+    EXPECT_EQ(drive.items()[0], "c: [SYS]");
+    EXPECT_EQ(lists, 1);
+    drive.set_drive("E:\\");
+    drive.drop_down();
+    EXPECT_EQ(read, "ecdf");
+    EXPECT_EQ(drive.items(), (std::vector<std::string>{"c: [SYS]", "d:", "e: [STICK]", "f: [F]"}));
+    EXPECT_EQ(lists, 2);
+    drive.drop_down();
+    drive.set_list_index(1);
+    EXPECT_EQ(read, "ecdf") << "each label once";
+    EXPECT_EQ(lists, 2);
     EXPECT_EQ(drive.drive(), "d:");
 }
 

@@ -88,12 +88,10 @@ TEST(Cp1252, EveryByteRoundTrips) {
 
 TEST_F(Files, ProgramFolderDrivesAndScreenComeFromTheConfig) {
     EXPECT_EQ(system.files->program_folder(), "e:\\");
-    const std::vector<platform::Drive> drives = system.drives->list();
-    ASSERT_EQ(drives.size(), 2u);
-    EXPECT_EQ(drives[0].letter, 'd');
-    EXPECT_EQ(drives[0].label, "");
-    EXPECT_EQ(drives[1].letter, 'e');
-    EXPECT_EQ(drives[1].label, "STICK");
+    EXPECT_EQ(system.drives->letters(), (std::vector<char>{'d', 'e'}));
+    EXPECT_EQ(system.drives->label('d'), "");
+    EXPECT_EQ(system.drives->label('E'), "STICK");
+    EXPECT_EQ(system.drives->label('q'), "");
     EXPECT_EQ(system.screen->size_twips().width, 15360);
     EXPECT_EQ(system.screen->size_twips().height, 11520);
 }

@@ -454,6 +454,14 @@ TEST_F(Win32FrontEnd, InputReachesTheModel) {
     SendMessageA(hwnd("cboDrive"), CB_SETCURSEL, 1, 0);
     send_command(hwnd("cboDrive"), CBN_SELCHANGE);
     EXPECT_EQ(form->control("cboDrive").drive(), "d:");
+    // Labels read as the list opens fill it before it shows.
+    form->control("cboDrive").set_drive_entries({'c', 'd'}, 0, [](char letter) { return std::string(1, letter); });
+    char item[32] = {};
+    SendMessageA(hwnd("cboDrive"), CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(item));
+    EXPECT_STREQ(item, "d:");
+    send_command(hwnd("cboDrive"), CBN_DROPDOWN);
+    SendMessageA(hwnd("cboDrive"), CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(item));
+    EXPECT_STREQ(item, "d: [d]");
 
     // A disabled control's window reports nothing the model would take.
     form->control("cmdGo").set_enabled(false);

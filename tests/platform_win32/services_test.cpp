@@ -216,17 +216,20 @@ TEST_F(Win32Services, ProfileStringsKeepToTheBuffer) {
 }
 
 TEST_F(Win32Services, DrivesIncludeC) {
-    const auto drives = sys_.drives->list();
+    const auto drives = sys_.drives->letters();
     ASSERT_FALSE(drives.empty());
     bool c = false;
     for (std::size_t i = 0; i < drives.size(); ++i) {
-        EXPECT_TRUE(drives[i].letter >= 'a' && drives[i].letter <= 'z') << drives[i].letter;
+        EXPECT_TRUE(drives[i] >= 'a' && drives[i] <= 'z') << drives[i];
         if (i > 0) {
-            EXPECT_LT(drives[i - 1].letter, drives[i].letter);
+            EXPECT_LT(drives[i - 1], drives[i]);
         }
-        c = c || drives[i].letter == 'c';
+        c = c || drives[i] == 'c';
     }
     EXPECT_TRUE(c);
+    // A label is the volume's, in either case of the letter.
+    EXPECT_EQ(sys_.drives->label('c'), sys_.drives->volume('c').label);
+    EXPECT_EQ(sys_.drives->label('C'), sys_.drives->label('c'));
 }
 
 TEST_F(Win32Services, VolumeOfCIsReadyAndAMissingDriveIsNot) {
@@ -239,8 +242,8 @@ TEST_F(Win32Services, VolumeOfCIsReadyAndAMissingDriveIsNot) {
     char missing = 0;
     for (char letter = 'z'; letter > 'c' && !missing; --letter) {
         bool listed = false;
-        for (const auto& drive : sys_.drives->list())
-            listed = listed || drive.letter == letter;
+        for (const char drive : sys_.drives->letters())
+            listed = listed || drive == letter;
         if (!listed)
             missing = letter;
     }
@@ -269,8 +272,8 @@ TEST_F(Win32Services, RecycleBinOnlyOnAFixedDriveThatIsThere) {
     EXPECT_TRUE(sys_.shell->has_recycle_bin('C'));
     for (char letter = 'z'; letter > 'c'; --letter) {
         bool listed = false;
-        for (const auto& drive : sys_.drives->list())
-            listed = listed || drive.letter == letter;
+        for (const char drive : sys_.drives->letters())
+            listed = listed || drive == letter;
         if (!listed) {
             EXPECT_FALSE(sys_.shell->has_recycle_bin(letter)) << letter;
         }
