@@ -94,13 +94,9 @@ int backup(const ExeProcess& program, wchar_t drive) {
     HWND start_button = window ? child(window, L"Button", L"Start Backup") : nullptr;
     if (window && !start_button)
         start_button = child(window, L"Button", L"Sicherung starten!");
-    HWND message = window ? child(window, L"Static", L"Your Backup was successful.") : nullptr;
-    if (window && !message)
-        message = child(window, L"Static", L"Der Sicherungsvorgang war erfolgreich.");
-    if (!list || !start_button || !message) {
-        std::printf("error=main window incomplete (window %p, list %p, button %p, message %p)\n",
-                    static_cast<void*>(window), static_cast<void*>(list), static_cast<void*>(start_button),
-                    static_cast<void*>(message));
+    if (!list || !start_button) {
+        std::printf("error=main window incomplete (window %p, list %p, button %p)\n", static_cast<void*>(window),
+                    static_cast<void*>(list), static_cast<void*>(start_button));
         finish(program, window);
         return 1;
     }
@@ -112,8 +108,18 @@ int backup(const ExeProcess& program, wchar_t drive) {
 
     const Stopwatch clock;
     click(start_button);
-    const bool done =
-        wait_until([&] { return shown(message) || !program.running(); }, 20 * kTimeout, kPoll) && shown(message);
+    // The completion view hides the start button and shows the message, which gets its window only then. Polled
+    // as lightly as one look at a window, so that the probe takes no more from the copy than before.
+    HWND message = nullptr;
+    const auto completion_message = [&] {
+        message = child(window, L"Static", L"Your Backup was successful.");
+        if (!message)
+            message = child(window, L"Static", L"Der Sicherungsvorgang war erfolgreich.");
+        return shown(message);
+    };
+    const bool done = wait_until([&] { return !shown(start_button) || !program.running(); }, 20 * kTimeout, kPoll) &&
+                      wait_until([&] { return completion_message() || !program.running(); }, 5s, kPoll) &&
+                      shown(message);
     if (done)
         std::printf("copy_ms=%.1f\npeak_kb=%lu\n", clock.ms(), peak_kb(window));
     else
