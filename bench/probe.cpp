@@ -17,6 +17,7 @@ constexpr const wchar_t* kMainCaption = L" +Vemokeep v1.0";
 constexpr Millis kTimeout = 120s;
 // Polled this often, as the figures are in milliseconds.
 constexpr Millis kPoll = 1ms;
+constexpr Millis kBackupPoll = 10ms;
 
 class Stopwatch {
   public:
@@ -108,8 +109,9 @@ int backup(const ExeProcess& program, wchar_t drive) {
 
     const Stopwatch clock;
     click(start_button);
-    // The completion view hides the start button and shows the message, which gets its window only then. Polled
-    // as lightly as one look at a window, so that the probe takes no more from the copy than before.
+    // The completion view hides the start button and shows the message, which gets its window only then. Looked
+    // for every 10 ms, a fifth of a percent of the shortest backup here: looking takes the system's time, and
+    // the direct copy that the backup is set against has nobody looking.
     HWND message = nullptr;
     const auto completion_message = [&] {
         message = child(window, L"Static", L"Your Backup was successful.");
@@ -117,7 +119,7 @@ int backup(const ExeProcess& program, wchar_t drive) {
             message = child(window, L"Static", L"Der Sicherungsvorgang war erfolgreich.");
         return shown(message);
     };
-    const bool done = wait_until([&] { return !shown(start_button) || !program.running(); }, 20 * kTimeout, kPoll) &&
+    const bool done = wait_until([&] { return !shown(start_button) || !program.running(); }, 20 * kTimeout, kBackupPoll) &&
                       wait_until([&] { return completion_message() || !program.running(); }, 5s, kPoll) &&
                       shown(message);
     if (done)
