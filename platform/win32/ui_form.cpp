@@ -96,15 +96,28 @@ void FormWindow::create() {
     const Styles styles = styles_of(form_.state());
     style_ = styles.style;
     ex_style_ = styles.ex_style;
-    hwnd_ = CreateWindowExA(ex_style_, kFormClass, to_ansi(form_.caption()).c_str(), style_, 0, 0, 0, 0, nullptr,
-                            nullptr, GetModuleHandleA(nullptr), static_cast<ControlHost*>(this));
-    if (!hwnd_)
+    // Made in its place with its menu bar, at the screen's DPI: moving it or adding the bar would each lay out the
+    // frame again.
+    HMENU bar = menu_->make();
+    const UINT dpi = dpi_of(nullptr);
+    const SIZE size = outer_px(form_.state(), styles, bar != nullptr, dpi);
+    hwnd_ = CreateWindowExA(ex_style_, kFormClass, to_ansi(form_.caption()).c_str(), style_, to_px(form_.left(), dpi),
+                            to_px(form_.top(), dpi), size.cx, size.cy, nullptr, bar, GetModuleHandleA(nullptr),
+                            static_cast<ControlHost*>(this));
+    if (!hwnd_) {
+        if (bar)
+            DestroyMenu(bar);
         throw Error("cannot create the window of " + form_.name());
+    }
     dpi_ = dpi_of(hwnd_);
     gdi_->set_dpi(dpi_);
     menu_->attach(hwnd_);
     set_icon();
-    apply_geometry();
+    // At another DPI (a per-monitor one) the sizes are made anew; a bar that wraps takes more room than allowed for.
+    if (dpi_ != dpi)
+        apply_geometry();
+    else
+        fit_client_height();
 }
 
 // At the first show, in the model's state then. A control hidden then, and holding no others, gets its window

@@ -81,10 +81,8 @@ MenuBar::~MenuBar() {
         DestroyAcceleratorTable(accelerators_);
 }
 
-void MenuBar::attach(HWND window) {
-    window_ = window;
-    if (!items_.empty())
-        SetMenu(window_, build());
+HMENU MenuBar::make() {
+    return items_.empty() ? nullptr : build();
 }
 
 forms::Control* MenuBar::item(int id) const {

@@ -16,8 +16,10 @@ class MenuBar {
     MenuBar& operator=(const MenuBar&) = delete;
 
     bool empty() const { return items_.empty(); }
-    // Gives the window its menu; the window destroys it with itself.
-    void attach(HWND window);
+    // The bar for a window about to be made, null when there are no items; the window destroys it with itself.
+    HMENU make();
+    // The window made with the bar from make().
+    void attach(HWND window) { window_ = window; }
     HACCEL accelerators() const { return accelerators_; }
     forms::Control* item(int id) const;
     void update(forms::Control& control, forms::Prop prop);
