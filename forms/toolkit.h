@@ -25,7 +25,8 @@ class Toolkit {
     // The native handle of the form's window, for the system's calls that take an owner; 0 when it has none.
     virtual std::uintptr_t owner(const Form& form) = 0;
     // Lets the front end paint and answer waiting input in the middle of long work on the interface
-    // thread; handlers may run from inside it. Headless there is nothing to do.
+    // thread; handlers may run from inside it. A front end may let calls close together pass, as long as
+    // nothing waits for more than a few hundredths of a second. Headless there is nothing to do.
     virtual void pump() {}
 };
 

@@ -100,6 +100,12 @@ class Win32FrontEnd : public FrontEnd {
     }
 
     void pump() override {
+        // Long work calls this between small steps, and each look at the queue is a call into the system: one
+        // turn a tick (10 to 16 ms) keeps the window answering without taking the work's time.
+        const ULONGLONG now = GetTickCount64();
+        if (now - last_pump_ < 10)
+            return;
+        last_pump_ = now;
         // A bounded round, so a flood of input cannot hold up the work that pumps; retired windows are
         // freed only by the main loop, as their procedures may be on the stack below us.
         MSG msg;
@@ -148,6 +154,7 @@ class Win32FrontEnd : public FrontEnd {
     }
 
     win32::ui::EventGuard events_;
+    ULONGLONG last_pump_ = 0;
     std::vector<std::unique_ptr<FormWindow>> windows_;
     std::vector<std::unique_ptr<FormWindow>> retired_;
 };
