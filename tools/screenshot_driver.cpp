@@ -48,7 +48,7 @@ HWND wait_for(const Run& run, const Texts& captions) {
 }
 
 // The first control of this class whose text starts with one of the prefixes.
-HWND child(HWND parent, std::wstring_view window_class, const Texts& prefixes) {
+HWND find_child(HWND parent, std::wstring_view window_class, const Texts& prefixes) {
     for (HWND control : controls_of(parent)) {
         if (_wcsicmp(class_of(control).c_str(), std::wstring(window_class).c_str()) != 0)
             continue;
@@ -57,7 +57,18 @@ HWND child(HWND parent, std::wstring_view window_class, const Texts& prefixes) {
             if (text.starts_with(prefix))
                 return control;
     }
+    return nullptr;
+}
+
+HWND child(HWND parent, std::wstring_view window_class, const Texts& prefixes) {
+    if (HWND control = find_child(parent, window_class, prefixes))
+        return control;
     give_up(L"no control " + std::wstring(prefixes.front()));
+}
+
+// The completion message, which gets its window when the view first shows it.
+bool backup_ended(HWND main) {
+    return shown(find_child(main, L"Static", {L"Der Sicherungsvorgang", L"Your Backup"}));
 }
 
 // Menus by position, which holds in both languages: File, Options, "?"; separators count.
@@ -142,9 +153,8 @@ void walk(Run& run) {
     // A backup onto D: for the completion view, then the language changed there.
     if (!choose_drive(control_of_class(run.main, L"ComboBox"), L'd'))
         give_up(L"no drive d: in the drive list");
-    HWND done = child(run.main, L"Static", {L"Der Sicherungsvorgang", L"Your Backup"});
     click(child(run.main, L"Button", {L"Sicherung starten!", L"Start Backup"}));
-    if (!wait_until([done] { return shown(done); }, 10 * kTimeout))
+    if (!wait_until([&run] { return backup_ended(run.main); }, 10 * kTimeout))
         give_up(L"the backup did not end");
     shoot(run, run.main, L"main-done-de");
     choose_language(run, L"English", L"Englisch");
@@ -171,9 +181,8 @@ void earlier_backups(const wchar_t* exe, const wchar_t* cwd) {
         HWND main = wait_for(run, {L" +Vemokeep v1.0"});
         if (!choose_drive(control_of_class(main, L"ComboBox"), L'd'))
             give_up(L"no drive d: in the drive list");
-        HWND done = child(main, L"Static", {L"Der Sicherungsvorgang", L"Your Backup"});
         click(child(main, L"Button", {L"Sicherung starten!", L"Start Backup"}));
-        if (!wait_until([done] { return shown(done); }, 10 * kTimeout))
+        if (!wait_until([main] { return backup_ended(main); }, 10 * kTimeout))
             give_up(L"an earlier backup did not end");
         close_window(main);
         if (!program.wait_exit(15s))
