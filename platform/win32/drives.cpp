@@ -3,16 +3,19 @@
 #include "platform/win32/quiet_errors.h"
 #include "platform/win32/services.h"
 #include <cctype>
+#include <cstring>
 #include <windows.h>
 
 namespace vk::platform::win32 {
 
 std::vector<char> Win32Drives::letters() {
+    std::string roots(GetLogicalDriveStringsA(0, nullptr), '\0');
+    const DWORD got = GetLogicalDriveStringsA(static_cast<DWORD>(roots.size()), roots.data());
+    roots.resize(got < roots.size() ? got : 0);
     std::vector<char> letters;
-    const DWORD mask = GetLogicalDrives();
-    for (int bit = 0; bit < 26; ++bit)
-        if (mask & (1u << bit))
-            letters.push_back(static_cast<char>('a' + bit));
+    for (std::size_t at = 0; at < roots.size(); at += std::strlen(roots.c_str() + at) + 1)
+        if (std::isalpha(static_cast<unsigned char>(roots[at])))
+            letters.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(roots[at]))));
     return letters;
 }
 
