@@ -1,5 +1,9 @@
 // The yardstick for start-up: the least a Win32 program does to show one window of the main window's size.
+// Built a second time with the program's manifest and common controls 6 set up, for scale: what that alone costs.
 #include <windows.h>
+#ifdef VK_COMMON_CONTROLS_6
+#include <commctrl.h>
+#endif
 
 namespace {
 
@@ -14,6 +18,10 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+#ifdef VK_COMMON_CONTROLS_6
+    INITCOMMONCONTROLSEX init{sizeof init, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&init);
+#endif
     WNDCLASSA window_class{};
     window_class.lpfnWndProc = window_proc;
     window_class.hInstance = instance;

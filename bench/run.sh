@@ -35,7 +35,7 @@ mkdir -p "$work"
 for t in $targets; do
   cmake --preset "$t" >/dev/null
   cmake --build --preset "$t" --parallel "${VK_BENCH_JOBS:-6}" --target vemokeep bench_probe bench_minimal_window \
-    bench_direct_copy >/dev/null
+    bench_minimal_cc6 bench_direct_copy >/dev/null
 done
 
 # -- the sticks, each made once: a few thousand small files in nested folders and a few large ones; and about
@@ -96,7 +96,11 @@ measure() {
   echo "$out" | sed -n "s/^\([a-z_]*\)=\(.*\)$/$t $what $run \1 \2/p" >>"$results"
 }
 
-clear_target() { find "$target" -mindepth 1 -delete; }
+# Written out too, so that one copy's writes are not still reaching the disk during the next.
+clear_target() {
+  find "$target" -mindepth 1 -delete
+  sync
+}
 
 # What reached the target must be the whole stick, or the timing means nothing.
 check_copy() {
@@ -144,6 +148,7 @@ for t in $targets; do
   use_stick "$mixed"
   probe=$(vk_winpath "$root/build/$t/bench/probe.exe")
   minimal=$(vk_winpath "$root/build/$t/bench/minimal_window.exe")
+  minimal_cc6=$(vk_winpath "$root/build/$t/bench/minimal_cc6.exe")
   direct=$(vk_winpath "$root/build/$t/bench/direct_copy.exe")
   exe='E:\+Vemokeep.exe'
 
@@ -151,9 +156,11 @@ for t in $targets; do
   # The first start of each pays for loading Wine's libraries from disk.
   wine "$probe" start "$exe" 'E:\' >/dev/null 2>&1 || true
   wine "$probe" start "$minimal" 'E:\' "vk minimal window" >/dev/null 2>&1 || true
+  wine "$probe" start "$minimal_cc6" 'E:\' "vk minimal window" >/dev/null 2>&1 || true
   for i in $(seq "$runs"); do
     measure "$t" exe-start "$i" "$probe" start "$exe" 'E:\'
     measure "$t" minimal-start "$i" "$probe" start "$minimal" 'E:\' "vk minimal window"
+    measure "$t" cc6-start "$i" "$probe" start "$minimal_cc6" 'E:\' "vk minimal window"
   done
 
   if [ "$only" != startup ]; then
@@ -206,12 +213,16 @@ print(f"{'target':7} {'measure':36} {'+Vemokeep':>10} {'yardstick':>10} {'ratio'
 for t in sorted({k[0] for k in values}):
     rows = [
         ("start-up to window shown (ms)", "exe-start", "minimal-start", "startup_ms", 1.10, "minimal window"),
+        ("start-up to window shown (ms)", "exe-start", "cc6-start", "startup_ms", None,
+         "the same with the program's manifest (common controls 6)"),
         ("backup, mixed stick (ms)", "mixed-exe", "mixed-deep", "copy_ms", 1.02,
          "one SHFileOperationA into a folder as deep"),
         ("backup, mixed stick (ms)", "mixed-exe", "mixed-direct", "copy_ms", None, "the same into D:\\direct"),
         ("backup, large stick (ms)", "large-exe", "large-deep", "copy_ms", 1.02,
          "one SHFileOperationA into a folder as deep"),
         ("peak working set, idle (KB)", "exe-start", "minimal-start", "peak_kb", 1.20, "minimal window"),
+        ("peak working set, idle (KB)", "exe-start", "cc6-start", "peak_kb", None,
+         "the same with the program's manifest"),
         ("peak working set, backup (KB)", "mixed-exe", "mixed-direct", "peak_kb", 1.25, "one SHFileOperationA"),
         ("peak working set, large backup (KB)", "large-exe", "large-deep", "peak_kb", 1.25, "one SHFileOperationA"),
     ]
