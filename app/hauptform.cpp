@@ -372,12 +372,11 @@ void Hauptform::on_close_request() {
         return;
     }
     formstate::FormINI_Save(system_, *this);
-    // The language choice would be lost when its window was never closed: store it too, in the same format.
-    if (forms::Form* languages = program().find(window_names::kLanguages); languages && languages->loaded())
-        formstate::FormINI_Save(system_, *languages);
-    // And the keep-backups choice, for the same reason.
-    if (forms::Form* keep = program().find(window_names::kBackups); keep && keep->loaded())
-        formstate::FormINI_Save(system_, *keep);
+    // The language and keep-backups choices would be lost when their windows were never closed: store them too,
+    // in the same format.
+    for (const std::string_view name : {window_names::kLanguages, window_names::kBackups})
+        if (forms::Form* form = program().find(name); form && form->loaded())
+            formstate::FormINI_Save(system_, *form);
     unload();
     if (forms::Form* initials = program().find(window_names::kInitials))
         initials->unload();

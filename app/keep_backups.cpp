@@ -14,9 +14,9 @@ namespace vk::app {
 
 namespace {
 
-constexpr std::uint32_t kFoDelete = 3;
 // Undo, no question per folder, but a warning before anything would be destroyed instead of recycled.
-constexpr std::uint16_t kPruneFlags = shell_record::kAllowUndo | shell_record::kNoConfirmation | 0x4000;
+constexpr std::uint16_t kPruneFlags =
+    shell_record::kAllowUndo | shell_record::kNoConfirmation | shell_record::kWantNukeWarning;
 
 std::string two(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
@@ -98,7 +98,7 @@ Kept record_and_keep(const platform::System& system, std::uintptr_t owner, const
     }
     from += '\0';
     const platform::FileOpOutcome outcome =
-        system.shell->file_operation(owner, kFoDelete, from, std::string(2, '\0'), kPruneFlags);
+        system.shell->file_operation(owner, shell_record::kDelete, from, std::string(2, '\0'), kPruneFlags);
     // Counted by what is gone, not by what the shell answered.
     for (const std::string& folder : pruned) {
         try {

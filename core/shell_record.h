@@ -9,9 +9,13 @@
 
 namespace vk::shell_record {
 
+// The operations and flags of the shell's file operation that this program uses.
+inline constexpr std::uint32_t kCopy = 2;   // FO_COPY
+inline constexpr std::uint32_t kDelete = 3; // FO_DELETE
 inline constexpr std::uint16_t kSilent = 0x0004;
 inline constexpr std::uint16_t kNoConfirmation = 0x0010;
 inline constexpr std::uint16_t kAllowUndo = 0x0040;
+inline constexpr std::uint16_t kWantNukeWarning = 0x4000;
 
 inline constexpr std::size_t kAlignedSize = 32;
 inline constexpr std::size_t kPackedSize = 30;

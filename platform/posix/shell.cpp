@@ -1,6 +1,7 @@
 // The shell's copy (FO_COPY) and delete (FO_DELETE, with a Recycle Bin of our own) done directly on the Linux
 // folders, and opening documents with xdg-open.
 #include "core/error.h"
+#include "core/shell_record.h"
 #include "core/utf8.h"
 #include "platform/posix/cp1252.h"
 #include "platform/posix/dosattr.h"
@@ -24,11 +25,6 @@ extern char** environ;
 namespace vk::platform::posix {
 namespace {
 
-constexpr std::uint32_t kFoCopy = 2;
-constexpr std::uint32_t kFoDelete = 3;
-constexpr std::uint16_t kFofNoConfirmation = 0x0010;
-constexpr std::uint16_t kFofAllowUndo = 0x0040;
-constexpr std::uint16_t kFofWantNukeWarning = 0x4000;
 constexpr int kErrorFileNotFound = 2;
 constexpr int kErrorCancelled = 0x4C7;
 constexpr int kDeInvalidFiles = 0x7C;
@@ -156,9 +152,9 @@ bool make_folder_copy(const std::string& source, const std::string& target) {
 
 FileOpOutcome PosixShell::file_operation(std::uintptr_t, std::uint32_t func, std::string_view from_list,
                                          std::string_view to_list, std::uint16_t flags) {
-    if (func == kFoCopy)
+    if (func == shell_record::kCopy)
         return copy(from_list, to_list);
-    if (func == kFoDelete)
+    if (func == shell_record::kDelete)
         return remove(from_list, flags);
     return {kDeInvalidFiles, false};
 }
@@ -272,15 +268,15 @@ bool PosixShell::recycle(const std::string& native, const std::string& original,
         const std::string item = join(bin->second, kRecycledPrefix + std::to_string(n));
         const std::string info = join(bin->second, kRecycledInfoPrefix + std::to_string(n));
         // The info file is made exclusively first: it claims the number.
-        const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
+        Fd fd(::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!fd) {
             if (errno == EEXIST)
                 continue;
             return false;
         }
         const std::string text = original + "\n" + when + "\n";
-        const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        if (::close(fd) != 0 || !written || ::access(item.c_str(), F_OK) == 0 ||
+        const bool written = ::write(fd.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (!fd.close() || !written || ::access(item.c_str(), F_OK) == 0 ||
             ::rename(native.c_str(), item.c_str()) != 0) {
             ::unlink(info.c_str());
             return false;
@@ -323,10 +319,10 @@ FileOpOutcome PosixShell::remove(std::string_view from_list, std::uint16_t flags
             return {kErrorFileNotFound, false};
         }
     }
-    const bool undo = (flags & kFofAllowUndo) != 0;
+    const bool undo = (flags & shell_record::kAllowUndo) != 0;
     // The shell asks before it destroys an entry, unless told not to; headless nobody says yes, so the
     // operation stops there. The nuke warning asks even then.
-    const bool ask_before_destroying = (flags & kFofWantNukeWarning) != 0 || (flags & kFofNoConfirmation) == 0;
+    const bool ask_before_destroying = (flags & shell_record::kWantNukeWarning) != 0 || (flags & shell_record::kNoConfirmation) == 0;
     int code = 0;
     for (const Doomed& entry : doomed) {
         if (undo && recycle(entry.native, entry.original, entry.letter))

@@ -1,6 +1,7 @@
 // The real Win32 system services, one class an interface; system.cpp owns one of each.
 #pragma once
 #include "platform/system.h"
+#include "platform/win32/handles.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,8 +51,9 @@ class Win32Shell : public Shell {
     // shell32's entry point of that name, or null when the library or the entry cannot be had.
     void (*shell_entry(const char* name))();
 
-    void* shell32_ = nullptr;
-    void* ole32_ = nullptr;
+    // ole32 first: it outlives shell32, and COM is left before ole32 goes.
+    ModuleHandle ole32_;
+    ModuleHandle shell32_;
     bool tried_ = false;
     bool com_entered_ = false;
 };

@@ -41,8 +41,8 @@ HMODULE load_system_library(const wchar_t* name) {
 
 using Entry = void (*)();
 
-Entry entry_of(void* module, const char* name) {
-    return module ? reinterpret_cast<Entry>(GetProcAddress(static_cast<HMODULE>(module), name)) : nullptr;
+Entry entry_of(const ModuleHandle& module, const char* name) {
+    return module ? reinterpret_cast<Entry>(GetProcAddress(module.get(), name)) : nullptr;
 }
 
 using CoInitializeExFn = HRESULT(WINAPI*)(LPVOID, DWORD);
@@ -57,21 +57,17 @@ Win32Shell::~Win32Shell() {
     if (com_entered_)
         if (const Entry uninitialize = entry_of(ole32_, "CoUninitialize"))
             reinterpret_cast<CoUninitializeFn>(uninitialize)();
-    if (shell32_)
-        FreeLibrary(static_cast<HMODULE>(shell32_));
-    if (ole32_)
-        FreeLibrary(static_cast<HMODULE>(ole32_));
 }
 
 Entry Win32Shell::shell_entry(const char* name) {
     if (!tried_) {
         tried_ = true;
         // COM first, single-threaded and without OLE1 DDE, as the shell asks of ShellExecuteA's callers.
-        ole32_ = load_system_library(L"ole32.dll");
+        ole32_.reset(load_system_library(L"ole32.dll"));
         if (const Entry initialize = entry_of(ole32_, "CoInitializeEx"))
             com_entered_ = SUCCEEDED(reinterpret_cast<CoInitializeExFn>(initialize)(
                 nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-        shell32_ = load_system_library(L"shell32.dll");
+        shell32_.reset(load_system_library(L"shell32.dll"));
     }
     return entry_of(shell32_, name);
 }

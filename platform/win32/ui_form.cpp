@@ -2,6 +2,7 @@
 #include "platform/win32/ui_form.h"
 #include "core/error.h"
 #include "platform/win32/ansi.h"
+#include "platform/win32/handles.h"
 #include <algorithm>
 #include <commctrl.h>
 #include <utility>
@@ -98,17 +99,15 @@ void FormWindow::create() {
     ex_style_ = styles.ex_style;
     // Made in its place with its menu bar, at the screen's DPI: moving it or adding the bar would each lay out the
     // frame again.
-    HMENU bar = menu_->make();
+    MenuHandle bar(menu_->make());
     const UINT dpi = dpi_of(nullptr);
-    const SIZE size = outer_px(form_.state(), styles, bar != nullptr, dpi);
+    const SIZE size = outer_px(form_.state(), styles, static_cast<bool>(bar), dpi);
     hwnd_ = CreateWindowExA(ex_style_, kFormClass, to_ansi(form_.caption()).c_str(), style_, to_px(form_.left(), dpi),
-                            to_px(form_.top(), dpi), size.cx, size.cy, nullptr, bar, GetModuleHandleA(nullptr),
+                            to_px(form_.top(), dpi), size.cx, size.cy, nullptr, bar.get(), GetModuleHandleA(nullptr),
                             static_cast<ControlHost*>(this));
-    if (!hwnd_) {
-        if (bar)
-            DestroyMenu(bar);
+    if (!hwnd_)
         throw Error("cannot create the window of " + form_.name());
-    }
+    bar.release(); // the window's now
     dpi_ = dpi_of(hwnd_);
     gdi_->set_dpi(dpi_);
     menu_->attach(hwnd_);
@@ -167,9 +166,8 @@ void FormWindow::destroy() {
     if (hwnd_)
         DestroyWindow(hwnd_);
     hwnd_ = nullptr;
-    for (HICON& icon : icons_)
-        if (icon)
-            DestroyIcon(std::exchange(icon, nullptr));
+    for (IconHandle& icon : icons_)
+        icon.close();
 }
 
 void FormWindow::set_icon() {
@@ -179,13 +177,11 @@ void FormWindow::set_icon() {
     const WPARAM kinds[2] = {ICON_SMALL, ICON_BIG};
     for (int i = 0; i < 2; ++i) {
         const int side = small_icon_side(dpi_);
-        HICON old = icons_[i];
-        icons_[i] = static_cast<HICON>(
-            LoadImageA(GetModuleHandleA(nullptr), to_ansi(name).c_str(), IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
-        if (icons_[i])
-            SendMessageA(hwnd_, WM_SETICON, kinds[i], reinterpret_cast<LPARAM>(icons_[i]));
-        if (old)
-            DestroyIcon(old);
+        IconHandle icon(static_cast<HICON>(
+            LoadImageA(GetModuleHandleA(nullptr), to_ansi(name).c_str(), IMAGE_ICON, side, side, LR_DEFAULTCOLOR)));
+        if (icon)
+            SendMessageA(hwnd_, WM_SETICON, kinds[i], reinterpret_cast<LPARAM>(icon.get()));
+        icons_[i] = std::move(icon); // the one shown before goes once the window has let go of it
     }
 }
 

@@ -3,6 +3,7 @@
 #include "forms/form.h"
 #include "forms/observer.h"
 #include "forms/toolkit.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/ui_controls.h"
 #include "platform/win32/ui_gdi.h"
 #include "platform/win32/ui_host.h"
@@ -111,7 +112,7 @@ class FormWindow : public ControlHost {
     HWND tips_ = nullptr;
     // Every control window with a tooltip and its text, also before the tooltip window exists.
     std::vector<std::pair<HWND, std::string>> tipped_;
-    HICON icons_[2] = {nullptr, nullptr};
+    IconHandle icons_[2];
     std::unique_ptr<GdiCache> gdi_ = std::make_unique<GdiCache>();
     std::unique_ptr<MenuBar> menu_;
     std::vector<std::unique_ptr<ControlWindow>> controls_;
