@@ -322,7 +322,8 @@ FileOpOutcome PosixShell::remove(std::string_view from_list, std::uint16_t flags
     const bool undo = (flags & shell_record::kAllowUndo) != 0;
     // The shell asks before it destroys an entry, unless told not to; headless nobody says yes, so the
     // operation stops there. The nuke warning asks even then.
-    const bool ask_before_destroying = (flags & shell_record::kWantNukeWarning) != 0 || (flags & shell_record::kNoConfirmation) == 0;
+    const bool ask_before_destroying =
+        (flags & shell_record::kWantNukeWarning) != 0 || (flags & shell_record::kNoConfirmation) == 0;
     int code = 0;
     for (const Doomed& entry : doomed) {
         if (undo && recycle(entry.native, entry.original, entry.letter))
