@@ -22,7 +22,11 @@ struct FolderEntry {
     // search also sees it.
     std::string short_name;
     bool folder = false;
+    // A junction, mount point or symbolic link: what it shows may live on another volume, or be shared.
+    bool reparse = false;
     std::uint64_t size = 0;
+    // Last write, in 100-ns ticks since 1601-01-01 UTC (a FILETIME), as the file system keeps it.
+    std::uint64_t modified = 0;
 };
 
 class Files {
@@ -33,8 +37,12 @@ class Files {
     virtual void make_folder(std::string_view path) = 0;
     // Sets the attributes to hidden alone (read-only, archive and the rest cleared).
     virtual void set_hidden_only(std::string_view path) = 0;
-    // Whole file as text, converted from the ANSI code page to UTF-8.
-    virtual std::string read_text(std::string_view path) = 0;
+    // Whole file as text, converted from the ANSI code page to UTF-8. A file of more than `limit` bytes counts
+    // as unreadable (vk::Error), so no input can exhaust memory.
+    virtual std::string read_text(std::string_view path, std::size_t limit) = 0;
+    // A file that write_unicode_text wrote: UTF-8 behind a byte order mark, returned without the mark; a
+    // file without it is read as ANSI text. The same limit as read_text.
+    virtual std::string read_unicode_text(std::string_view path, std::size_t limit) = 0;
     // Creates or replaces the file with the UTF-8 text converted to the ANSI code page.
     virtual void write_text(std::string_view path, std::string_view text) = 0;
     // Creates or replaces the file with the UTF-8 text as it is, behind a byte order mark: for lists of

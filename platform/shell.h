@@ -30,13 +30,14 @@ class Shell {
     // is the native handle of the calling window (0 for none).
     virtual FileOpOutcome file_operation(std::uintptr_t owner, std::uint32_t func, std::string_view from_list,
                                          std::string_view to_list, std::uint16_t flags) = 0;
-    // Whether deleting with undo on that drive (letter in either case) moves entries to a Recycle Bin
-    // there, so that they can be restored; false when it would destroy them or cannot tell.
-    virtual bool has_recycle_bin(char letter) = 0;
+    // Whether deleting `path` with undo moves it to a Recycle Bin from which it can be restored: asked of the
+    // volume that really holds it (its final path, through junctions and mount points), a fixed drive with a
+    // Recycle Bin; false when the delete would destroy it or the system cannot tell.
+    virtual bool has_recycle_bin(std::string_view path) = 0;
     // Hands a document to the system's handler for it; the outcome is not reported.
     virtual void execute(const ShellExecuteRequest& request) = 0;
     // Whether the ANSI entry point reads this character as it is: the system's ANSI code page holds it
-    // exactly, without a best fit or the default character.
+    // exactly, without a best fit or the default character. With UTF-8 as the ANSI code page, every one.
     virtual bool ansi_holds(char32_t code_point) = 0;
 };
 

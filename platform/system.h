@@ -4,6 +4,7 @@
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
 #include <memory>
@@ -17,6 +18,7 @@ struct System {
     Drives* drives = nullptr;
     Clock* clock = nullptr;
     Screen* screen = nullptr;
+    Random* random = nullptr;
 };
 
 // Owns the services of this build (win32/ or posix/) and hands them out as a System.
