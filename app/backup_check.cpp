@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "core/path.h"
 #include "core/text.h"
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -102,7 +103,7 @@ void all_missing(const std::vector<Node>& nodes, std::string& relative, std::vec
 }
 
 bool compare(platform::Files& files, const std::vector<Node>& nodes, const std::string& copy, std::string& relative,
-             const Between& between, Arrival& arrival) {
+             std::string_view file_system, const Between& between, Arrival& arrival) {
     if (between && !between()) {
         arrival.stopped = true;
         return false;
@@ -125,8 +126,12 @@ bool compare(platform::Files& files, const std::vector<Node>& nodes, const std::
             all_missing(node.children, relative, arrival.missing);
         } else if (!node.entry.folder && copied->size != node.entry.size) {
             arrival.missing.push_back({path.str(), Missing::What::OtherSize});
-        } else if (node.entry.folder &&
-                   !compare(files, node.children, path::join(copy, node.entry.name), relative, between, arrival)) {
+        } else if (!node.entry.folder) {
+            arrival.newest = std::max(arrival.newest, copied->modified);
+            if (!backup_rules::same_time(node.entry.modified, copied->modified, file_system))
+                arrival.missing.push_back({path.str(), Missing::What::Changed});
+        } else if (!compare(files, node.children, path::join(copy, node.entry.name), relative, file_system, between,
+                            arrival)) {
             return false;
         }
     }
@@ -152,10 +157,10 @@ std::optional<Reason> check_before_copy(const std::vector<Node>& copied, const s
 }
 
 Arrival check_arrival(platform::Files& files, const std::vector<Node>& copied, const std::string& backup_folder,
-                      const Between& between) {
+                      std::string_view file_system, const Between& between) {
     Arrival arrival;
     std::string relative;
-    compare(files, copied, backup_folder, relative, between, arrival);
+    compare(files, copied, backup_folder, relative, file_system, between, arrival);
     return arrival;
 }
 

@@ -20,16 +20,20 @@ std::optional<Reason> check_before_copy(const std::vector<Node>& copied, const s
 
 struct Missing {
     std::string path; // below the stick's root
-    enum class What { Missing, OtherKind, OtherSize } what = What::Missing;
+    // Changed: same kind and size, but another last-write time than the walk found: the file was written
+    // while it was copied, and the copy may hold some of each.
+    enum class What { Missing, OtherKind, OtherSize, Changed } what = What::Missing;
 };
 
 struct Arrival {
-    std::vector<Missing> missing; // every entry that did not arrive, in walk order
+    std::vector<Missing> missing; // every entry that did not arrive as walked, in walk order
     bool stopped = false;         // ended early by `between`: nothing is known
+    std::uint64_t newest = 0;     // the latest last-write time of a file found in the backup
 };
 
-// Compares the backup folder with the walk by names, kinds and file sizes; extra entries do not count.
+// Compares the backup folder with the walk by names, kinds, file sizes and last-write times (within what
+// the target's `file_system` keeps of a time); extra entries do not count.
 Arrival check_arrival(platform::Files& files, const std::vector<Node>& copied, const std::string& backup_folder,
-                      const Between& between);
+                      std::string_view file_system, const Between& between);
 
 } // namespace vk::app

@@ -14,6 +14,7 @@ enum class Why {
     NotReady,     // the target drive has no readable volume
     Unreadable,   // a folder on the stick cannot be listed
     Unlistable,   // a root name the shell's ANSI entry point cannot be given
+    CaseTwins,    // two names in one folder of the stick differ only in case: the copy would make them one
     Nothing,      // the stick holds nothing to copy
     PathTooLong,  // an entry's path in the backup passes the shell's limit
     TooBigForFat, // a file of 4 GiB or more onto FAT
@@ -21,6 +22,7 @@ enum class Why {
     NoFolder,     // the backup folder cannot be made
     CopyFailed,   // the shell reported failure, or was cancelled, yet everything arrived
     Incomplete,   // entries did not arrive
+    Changed,      // every entry arrived, but a file's last-write time is not the one walked: it changed meanwhile
     NotChecked,   // the check after the copy could not read the backup or was ended early
 };
 

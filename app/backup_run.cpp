@@ -41,7 +41,8 @@ void write_list(platform::Files& files, const Stick& stick, const std::string& f
     for (const Missing& missing : arrival.missing) {
         const char* what = missing.what == Missing::What::Missing     ? texts.missing
                            : missing.what == Missing::What::OtherKind ? texts.other_kind
-                                                                      : texts.other_size;
+                           : missing.what == Missing::What::OtherSize ? texts.other_size
+                                                                      : texts.changed;
         text += missing.path + "\t" + what + "\r\n";
     }
     try {
@@ -92,6 +93,10 @@ Stick list_stick(platform::System& system, const std::string& root, bool onto_st
         stick.refusal = Reason{.why = Why::Nothing, .drive = root.substr(0, 2)};
         return stick;
     }
+    if (const std::string twin = case_twin(stick.walk.copied); !twin.empty()) {
+        stick.refusal = Reason{.why = Why::CaseTwins, .path = path::join(root, twin)};
+        return stick;
+    }
     stick.refusal = choose_source(system, stick, stick.walk.root, onto_stick);
     return stick;
 }
@@ -137,21 +142,31 @@ std::optional<Reason> make_backup_folder(platform::Files& files, const std::stri
     }
 }
 
-Reason verify_backup(platform::Files& files, const Stick& stick, const std::string& folder, bool copy_succeeded,
-                     const std::string& drive, const IncompleteTexts& texts, const Between& between) {
-    const Arrival arrival = check_arrival(files, stick.walk.copied, folder, between);
+Verdict verify_backup(platform::Files& files, const Stick& stick, const std::string& folder, bool copy_succeeded,
+                      const std::string& drive, std::string_view file_system, const IncompleteTexts& texts,
+                      const Between& between) {
+    const Arrival arrival = check_arrival(files, stick.walk.copied, folder, file_system, between);
     if (arrival.stopped)
-        return Reason{.why = Why::NotChecked, .drive = drive};
+        return {Reason{.why = Why::NotChecked, .drive = drive}};
     if (!arrival.missing.empty()) {
         write_list(files, stick, folder, arrival, texts);
-        return Reason{.why = Why::Incomplete,
-                      .path = path::join(stick.root, arrival.missing.front().path),
-                      .drive = drive,
-                      .count = arrival.missing.size()};
+        // What did not arrive tells more than what changed on the way.
+        const Missing* first = nullptr;
+        std::size_t count = 0;
+        for (const Missing& missing : arrival.missing)
+            if (missing.what != Missing::What::Changed) {
+                first = first ? first : &missing;
+                ++count;
+            }
+        if (!first)
+            return {Reason{.why = Why::Changed, .path = path::join(stick.root, arrival.missing.front().path),
+                           .drive = drive, .count = arrival.missing.size()}};
+        return {Reason{.why = Why::Incomplete, .path = path::join(stick.root, first->path), .drive = drive,
+                       .count = count}};
     }
     if (!copy_succeeded)
-        return Reason{.why = Why::CopyFailed, .drive = drive};
-    return Reason{};
+        return {Reason{.why = Why::CopyFailed, .drive = drive}};
+    return {Reason{}, arrival.newest};
 }
 
 } // namespace vk::app

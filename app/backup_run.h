@@ -6,6 +6,7 @@
 #include "app/backup_walk.h"
 #include "platform/clock.h"
 #include "platform/system.h"
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -50,11 +51,19 @@ struct IncompleteTexts {
     const char* missing;
     const char* other_kind;
     const char* other_size;
+    const char* changed;
 };
 
-// Step 5: every entry of the walk arrived as the same kind and size, and the shell reported success;
-// otherwise the reason, and a list of what did not arrive in the backup folder.
-Reason verify_backup(platform::Files& files, const Stick& stick, const std::string& folder, bool copy_succeeded,
-                     const std::string& drive, const IncompleteTexts& texts, const Between& between);
+struct Verdict {
+    Reason reason;
+    std::uint64_t newest = 0; // the latest last-write time of a file in the backup, for its record
+};
+
+// Step 5: every entry of the walk arrived as the same kind, size and last-write time, and the shell reported
+// success; otherwise the reason, and a list of what did not arrive in the backup folder. `file_system` is
+// the target's, which decides how closely a copy keeps a time.
+Verdict verify_backup(platform::Files& files, const Stick& stick, const std::string& folder, bool copy_succeeded,
+                      const std::string& drive, std::string_view file_system, const IncompleteTexts& texts,
+                      const Between& between);
 
 } // namespace vk::app

@@ -3,6 +3,8 @@
 #include "core/backup_rules.h"
 #include "core/error.h"
 #include "core/path.h"
+#include "core/text.h"
+#include <set>
 
 namespace vk::app {
 namespace {
@@ -44,7 +46,23 @@ void add_up(const std::vector<Node>& nodes, Tally& t) {
     }
 }
 
+std::string twin_below(const std::vector<Node>& nodes, const std::string& relative) {
+    std::set<std::u32string> seen;
+    for (const Node& node : nodes)
+        if (!seen.insert(text::folded_name(node.entry.name)).second)
+            return path::join(relative, node.entry.name);
+    for (const Node& node : nodes)
+        if (node.entry.folder)
+            if (std::string twin = twin_below(node.children, path::join(relative, node.entry.name)); !twin.empty())
+                return twin;
+    return {};
+}
+
 } // namespace
+
+std::string case_twin(const std::vector<Node>& nodes) {
+    return twin_below(nodes, "");
+}
 
 Tally tally(const std::vector<Node>& nodes) {
     Tally t;

@@ -29,6 +29,10 @@ struct Tally {
 };
 Tally tally(const std::vector<Node>& nodes);
 
+// The path below the walk's root ("a\\b") of the first name that folds to the same name as one before it in
+// its folder, as a file system that ignores case sees them; empty when there is none.
+std::string case_twin(const std::vector<Node>& nodes);
+
 // Walks `root` ("e:\") through Files::list_folder, leaving out what the backup never copies.
 Walk walk_stick(platform::Files& files, const std::string& root, bool onto_stick, const Between& between);
 

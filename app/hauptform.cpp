@@ -53,6 +53,7 @@ enum class Message {
     NotReady,
     Unreadable,
     Unlistable,
+    CaseTwins,
     Nothing,
     PathTooLong,
     TooBigForFat,
@@ -61,6 +62,7 @@ enum class Message {
     CopyFailed,
     IncompleteOne,
     IncompleteMany,
+    Changed,
     NotChecked,
     CheckingStick,
     CheckingBackup,
@@ -70,10 +72,16 @@ enum class Message {
     Missing,
     OtherKind,
     OtherSize,
+    ChangedEntry,
     RecycledOne,
     RecycledMany,
     RecycledPart,
     NoRecycleBin,
+    ChangedKeptOne,
+    ChangedKeptMany,
+    RecycledChangedKept,
+    NoRecord,
+    NoIdentity,
 };
 
 struct MessageText {
@@ -98,6 +106,7 @@ constexpr MessageText kMessages[] = {
     {Message::NotReady, "Laufwerk {drive} ist nicht bereit", "Drive {drive} is not ready"},
     {Message::Unreadable, "Nicht lesbar: {path}", "Cannot read {path}"},
     {Message::Unlistable, "Name nicht kopierbar: {path}", "Cannot copy the name {path}"},
+    {Message::CaseTwins, "Nur in Gro\xC3\x9F/klein verschieden: {path}", "Names differ only in case: {path}"},
     {Message::Nothing, "Nichts zu sichern auf {drive}", "Nothing to back up on {drive}"},
     {Message::PathTooLong, "Pfad zu lang: {path}", "Path too long: {path}"},
     {Message::TooBigForFat, "Zu gro\xC3\x9F f\xC3\xBCr FAT ({drive}): {path}", "Too big for FAT ({drive}): {path}"},
@@ -106,6 +115,7 @@ constexpr MessageText kMessages[] = {
     {Message::CopyFailed, "Kopieren gescheitert oder abgebrochen", "Copy failed or cancelled"},
     {Message::IncompleteOne, "1 fehlt: {path}", "1 missing: {path}"},
     {Message::IncompleteMany, "{count} fehlen, zuerst: {path}", "{count} missing, first: {path}"},
+    {Message::Changed, "Beim Kopieren ge\xC3\xA4ndert: {path}", "Changed during the copy: {path}"},
     {Message::NotChecked, "Die Sicherung wurde nicht gepr\u00fcft", "The backup was not checked"},
     {Message::CheckingStick, "Der Stick wird gepr\u00fcft \u2026", "Checking the stick \u2026"},
     {Message::CheckingBackup, "Die Sicherung wird gepr\u00fcft \u2026", "Checking the backup \u2026"},
@@ -116,10 +126,18 @@ constexpr MessageText kMessages[] = {
     {Message::Missing, "fehlt", "missing"},
     {Message::OtherKind, "andere Art", "other kind"},
     {Message::OtherSize, "andere Gr\u00f6\u00dfe", "other size"},
+    {Message::ChangedEntry, "beim Kopieren ge\u00e4ndert", "changed during the copy"},
     {Message::RecycledOne, "Papierkorb: 1 \xC3\xA4ltere Sicherung", "Recycle Bin: 1 older backup"},
     {Message::RecycledMany, "Papierkorb: {count} \xC3\xA4ltere Sicherungen", "Recycle Bin: {count} older backups"},
     {Message::RecycledPart, "Papierkorb: nur {count} von {due} \xC3\xA4lteren", "Recycle Bin: only {count} of {due} older"},
     {Message::NoRecycleBin, "Kein Papierkorb: keine entfernt", "No Recycle Bin: none removed"},
+    {Message::ChangedKeptOne, "1 \xC3\xA4ltere Sicherung ver\xC3\xA4ndert: behalten", "1 older backup changed: kept"},
+    {Message::ChangedKeptMany, "{changed} \xC3\xA4ltere Sicherungen ver\xC3\xA4ndert: behalten",
+     "{changed} older backups changed: kept"},
+    {Message::RecycledChangedKept, "Papierkorb: {count}, ver\xC3\xA4ndert behalten: {changed}",
+     "Recycle Bin: {count}, changed and kept: {changed}"},
+    {Message::NoRecord, "Kein Protokoll: nichts entfernt", "No record: nothing removed"},
+    {Message::NoIdentity, "Stick ohne Kennung: nichts entfernt", "Stick without identity: nothing removed"},
 };
 // clang-format on
 
@@ -128,7 +146,7 @@ constexpr bool in_order() {
     for (std::size_t i = 0; i < std::size(kMessages); ++i)
         if (static_cast<std::size_t>(kMessages[i].message) != i)
             return false;
-    return std::size(kMessages) == static_cast<std::size_t>(Message::NoRecycleBin) + 1;
+    return std::size(kMessages) == static_cast<std::size_t>(Message::NoIdentity) + 1;
 }
 static_assert(in_order());
 
@@ -139,7 +157,8 @@ const char* text(Message message, Language language) {
 
 IncompleteTexts incomplete_texts(Language language) {
     return {text(Message::IncompleteFile, language), text(Message::IncompleteHeading, language),
-            text(Message::Missing, language), text(Message::OtherKind, language), text(Message::OtherSize, language)};
+            text(Message::Missing, language), text(Message::OtherKind, language), text(Message::OtherSize, language),
+            text(Message::ChangedEntry, language)};
 }
 
 constexpr double kLineWidth = 3255; // the reason line's width, twips
@@ -170,6 +189,8 @@ Message reason_message(const Reason& r) {
         return Message::Unreadable;
     case Why::Unlistable:
         return Message::Unlistable;
+    case Why::CaseTwins:
+        return Message::CaseTwins;
     case Why::Nothing:
         return Message::Nothing;
     case Why::PathTooLong:
@@ -184,6 +205,8 @@ Message reason_message(const Reason& r) {
         return Message::CopyFailed;
     case Why::Incomplete:
         return r.count == 1 ? Message::IncompleteOne : Message::IncompleteMany;
+    case Why::Changed:
+        return Message::Changed;
     case Why::None:
     case Why::NotChecked:
         break;
@@ -228,16 +251,28 @@ std::string reason_line(Language language, const Reason& r, forms::Toolkit& tool
     return line(low);
 }
 
-std::string kept_line(Language language, const Kept& k) {
-    if (k.no_recycle_bin)
+std::string kept_line(Language language, const Kept& k, bool recorded_run) {
+    if (recorded_run && !k.recorded)
+        return text(Message::NoRecord, language);
+    if (k.no_identity)
+        return text(Message::NoIdentity, language);
+    const std::string count = std::to_string(k.recycled);
+    const std::string changed = std::to_string(k.changed);
+    if (k.recycled == 0 && k.no_recycle_bin)
         return text(Message::NoRecycleBin, language);
     if (k.due == 0)
         return "";
-    const std::string count = std::to_string(k.recycled);
+    if (k.changed > 0 && k.recycled == 0 && !k.failed)
+        return replaced(text(k.changed == 1 ? Message::ChangedKeptOne : Message::ChangedKeptMany, language),
+                        "{changed}", changed);
+    if (k.changed > 0 && k.recycled + k.changed == k.due)
+        return replaced(replaced(text(Message::RecycledChangedKept, language), "{count}", count), "{changed}",
+                        changed);
     if (k.recycled == k.due)
         return replaced(text(k.recycled == 1 ? Message::RecycledOne : Message::RecycledMany, language), "{count}",
                         count);
-    return replaced(replaced(text(Message::RecycledPart, language), "{count}", count), "{due}", std::to_string(k.due));
+    const std::string due = std::to_string(k.due - k.changed);
+    return replaced(replaced(text(Message::RecycledPart, language), "{count}", count), "{due}", due);
 }
 
 } // namespace
@@ -348,7 +383,7 @@ void Hauptform::Set_Language() {
                                : checking_ == Checking::Backup ? text(Message::CheckingBackup, language)
                                : last_reason_.why != Why::None
                                    ? reason_line(language, last_reason_, toolkit_, control("Label4").font())
-                                   : kept_line(language, last_kept_));
+                                   : kept_line(language, last_kept_, recorded_run_));
 }
 
 void Hauptform::Restore_Drive() {
@@ -433,6 +468,7 @@ bool Hauptform::between_folders() {
 // The steps in order; the first that refuses ends the run with its reason.
 Reason Hauptform::run_backup() {
     last_kept_ = {};
+    recorded_run_ = false;
     const std::string initials = read_initials();
     const std::string drive = control("Drive1").drive();
     const platform::Date today = system_.clock->today();
@@ -450,10 +486,14 @@ Reason Hauptform::run_backup() {
         return {.why = Why::NoName, .drive = drive};
     const Between between = [this] { return between_folders(); };
     show_checking(Checking::Stick);
+    // Before the walk, so that the backup holds the stick's identity file as the stick does.
+    const platform::Volume stick_volume = system_.drives->volume(root[0]);
+    const std::string identity = onto_stick ? std::string() : stick_identity(system_, stick_volume);
     Stick stick = list_stick(system_, root, onto_stick, between);
     if (stick.refusal)
         return *stick.refusal;
-    if (auto refusal = check_before_copy(stick.walk.copied, root, *folder, drive, system_.drives->volume(drive[0])))
+    const platform::Volume target = system_.drives->volume(drive[0]);
+    if (auto refusal = check_before_copy(stick.walk.copied, root, *folder, drive, target))
         return *refusal;
     if (auto refusal = make_backup_folder(*system_.files, *folder, drive))
         return *refusal;
@@ -466,13 +506,15 @@ Reason Hauptform::run_backup() {
     if (program().ended() || !loaded())
         return {.why = Why::NotChecked};
     show_checking(Checking::Backup);
-    Reason verdict = verify_backup(*system_.files, stick, *folder, copied, drive,
-                                   incomplete_texts(language::current(program())), between);
+    const Verdict verdict = verify_backup(*system_.files, stick, *folder, copied, drive, target.file_system,
+                                          incomplete_texts(language::current(program())), between);
     // Only a checked, complete backup gets a record and lets older ones go. Onto the stick itself none:
     // the stick changes only inside the new folder.
-    if (verdict.why == Why::None && !onto_stick)
-        last_kept_ = Keep_Backups(*folder, stick, keep);
-    return verdict;
+    if (verdict.reason.why == Why::None && !onto_stick) {
+        recorded_run_ = stick_volume.ready;
+        last_kept_ = Keep_Backups(*folder, stick, stick_volume, identity, verdict.newest, keep);
+    }
+    return verdict.reason;
 }
 
 bool Hauptform::copy(const std::string& source, const std::string& folder) {
@@ -496,11 +538,15 @@ void Hauptform::show_outcome(const Reason& reason) {
 }
 
 // The record's and the pruning's failures end in record_and_keep, as what the completion view says.
-Kept Hauptform::Keep_Backups(const std::string& folder, const Stick& stick, unsigned keep) {
+Kept Hauptform::Keep_Backups(const std::string& folder, const Stick& stick, const platform::Volume& volume,
+                             const std::string& identity, std::uint64_t newest, unsigned keep) {
+    const auto cut = folder.find_last_of('\\');
+    if (cut == std::string::npos)
+        return {};
     // The walk that the check compared the backup with counts what it holds.
-    const Tally content = tally(stick.walk.copied);
-    const platform::Volume volume = system_.drives->volume(stick.root[0]);
-    return record_and_keep(system_, toolkit_.owner(*this), folder, volume, content, keep);
+    const Content content{tally(stick.walk.copied), newest};
+    return record_and_keep(system_, toolkit_.owner(*this), folder.substr(0, cut), folder.substr(cut + 1), volume,
+                           identity, content, keep);
 }
 
 } // namespace vk::app

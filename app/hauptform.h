@@ -33,7 +33,8 @@ class Hauptform : public forms::Form {
     void show_outcome(const Reason& reason);
     void Restore_Drive();
     std::string read_initials();
-    Kept Keep_Backups(const std::string& folder, const Stick& stick, unsigned keep);
+    Kept Keep_Backups(const std::string& folder, const Stick& stick, const platform::Volume& volume,
+                      const std::string& identity, std::uint64_t newest, unsigned keep);
 
     // The window keeps answering while a run checks the stick or the backup.
     enum class Checking { Nothing, Stick, Backup };
@@ -48,6 +49,7 @@ class Hauptform : public forms::Form {
     bool close_requested_ = false; // during a run: carried out once it has ended
     Checking checking_ = Checking::Nothing;
     Kept last_kept_; // what the completion view says about older backups after a success
+    bool recorded_run_ = false; // the last run was due a record: the view says when it got none
 };
 
 } // namespace vk::app

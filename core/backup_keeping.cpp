@@ -1,53 +1,58 @@
 // The choice of the backups to prune.
 #include "core/backup_keeping.h"
-#include "core/backup_record.h"
-#include "core/text.h"
 #include <algorithm>
 #include <tuple>
 
 namespace vk::backup_keeping {
 
-namespace {
-
-// Folder names compare as the target's file system does for the names this program makes.
-bool same_name(std::string_view a, std::string_view b) {
-    return text::same_ascii_nocase(a, b);
+std::optional<backup_record::Record> own_record(const Candidate& candidate, const Stick& stick) {
+    if (!candidate.record || stick.identity.empty())
+        return std::nullopt;
+    auto record = backup_record::read(*candidate.record);
+    if (!record || record->folder != candidate.folder || record->identity != stick.identity ||
+        record->serial != stick.serial)
+        return std::nullopt;
+    return record;
 }
 
-struct Own {
-    std::string folder;
-    std::string made;
-};
+std::uint64_t next_sequence(const std::vector<Candidate>& candidates, const Stick& stick) {
+    std::uint64_t highest = 0;
+    for (const Candidate& c : candidates)
+        if (const auto record = own_record(c, stick))
+            highest = std::max(highest, record->sequence);
+    return highest + 1;
+}
 
-} // namespace
-
-std::vector<std::string> to_prune(const std::vector<Candidate>& candidates, const Stick& stick,
-                                  std::string_view new_folder, unsigned keep) {
+std::vector<Due> to_prune(const std::vector<Candidate>& candidates, const Stick& stick, std::string_view new_folder,
+                          unsigned keep) {
     if (keep == 0)
         return {};
-    std::vector<Own> older;
+    std::vector<Due> older;
     bool new_is_recorded = false;
     for (const Candidate& c : candidates) {
-        if (!c.record)
+        auto record = own_record(c, stick);
+        if (!record)
             continue;
-        const auto record = backup_record::read(*c.record);
-        if (!record || !same_name(record->folder, c.folder) || record->serial != stick.serial ||
-            record->label != stick.label)
-            continue;
-        if (same_name(c.folder, new_folder))
+        if (c.folder == new_folder)
             new_is_recorded = true;
         else
-            older.push_back({c.folder, record->date + " " + record->time});
+            older.push_back({c.folder, std::move(*record), c.reparse});
     }
     if (!new_is_recorded)
         return {};
-    std::sort(older.begin(), older.end(),
-              [](const Own& a, const Own& b) { return std::tie(a.made, a.folder) < std::tie(b.made, b.folder); });
+    std::sort(older.begin(), older.end(), [](const Due& a, const Due& b) {
+        return std::tie(a.record.sequence, a.folder) < std::tie(b.record.sequence, b.folder);
+    });
     const std::size_t kept_older = keep - 1;
-    std::vector<std::string> pruned;
-    for (std::size_t i = 0; i + kept_older < older.size(); ++i)
-        pruned.push_back(older[i].folder);
-    return pruned;
+    if (older.size() <= kept_older)
+        return {};
+    older.resize(older.size() - kept_older);
+    return older;
+}
+
+bool unchanged(const backup_record::Record& record, const Found& found) {
+    return !found.reparse && found.files == record.files && found.folders == record.folders &&
+           found.bytes == record.bytes && found.newest == record.newest;
 }
 
 } // namespace vk::backup_keeping

@@ -1,5 +1,6 @@
 // Which older backups of a stick go when only its last N are kept.
 #pragma once
+#include "core/backup_record.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,22 +9,46 @@
 
 namespace vk::backup_keeping {
 
-// A folder in the target's +Vemokeep and the text of the record beside it, if there is one.
+// A folder in the target's +Vemokeep and the text of the record named exactly after it, if there is one.
 struct Candidate {
     std::string folder;
     std::optional<std::string> record;
+    bool reparse = false; // the folder is a junction or mount point: its content may be anything's
 };
 
 struct Stick {
+    std::string identity; // empty: the stick has none, so no backup is known as its own
     std::uint32_t serial = 0;
-    std::string label;
 };
 
-// The folders to move to the Recycle Bin: this stick's recorded backups, oldest first, beyond the `keep`
-// newest, the new backup counted among them and never chosen. A folder counts as this stick's only
-// when its record reads back valid, names that folder and carries this stick's serial and label.
-// Nothing when `keep` is 0 (keep all) or when the new backup has no valid record of this stick.
-std::vector<std::string> to_prune(const std::vector<Candidate>& candidates, const Stick& stick,
-                                  std::string_view new_folder, unsigned keep);
+// The candidate's record when it is this stick's: valid, naming exactly that folder (a folder whose name
+// differs only in case is not its folder), carrying this stick's identity and serial.
+std::optional<backup_record::Record> own_record(const Candidate& candidate, const Stick& stick);
+
+// The sequence number of the stick's next record on this target: one more than the highest of its records.
+std::uint64_t next_sequence(const std::vector<Candidate>& candidates, const Stick& stick);
+
+struct Due {
+    std::string folder;
+    backup_record::Record record;
+    bool reparse = false; // stays: what it shows is not known to be the backup's
+};
+
+// The stick's recorded backups beyond the `keep` newest, oldest first by sequence (the clock is never asked),
+// the new backup counted among the kept and never chosen. Nothing when `keep` is 0
+// (keep all) or when the new backup has no record of this stick.
+std::vector<Due> to_prune(const std::vector<Candidate>& candidates, const Stick& stick, std::string_view new_folder,
+                          unsigned keep);
+
+// What a walk of a backup folder found, to hold against its record.
+struct Found {
+    std::uint64_t files = 0, folders = 0, bytes = 0;
+    std::uint64_t newest = 0; // latest last-write time of a file
+    bool reparse = false;     // a junction, mount point or link somewhere inside
+};
+
+// Whether the folder holds exactly what its record says: nothing added, removed or rewritten since, and no
+// reparse point, through which a delete could reach what is not the backup's.
+bool unchanged(const backup_record::Record& record, const Found& found);
 
 } // namespace vk::backup_keeping

@@ -18,6 +18,8 @@ std::string path_safe(std::string_view initials) {
         const bool bad = u < 0x20 || u == 0x7F || std::string_view("\\/:*?\"<>|").find(ch) != std::string_view::npos;
         out += bad ? '_' : ch;
     }
+    while (!out.empty() && (out.back() == ' ' || out.back() == '.'))
+        out.pop_back();
     return out;
 }
 

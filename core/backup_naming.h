@@ -11,7 +11,8 @@ namespace vk::naming {
 std::string date_stamp(int year, int month, int day);
 
 // Initials as they may stand in a folder name: every character a Windows file name cannot hold
-// (\ / : * ? " < > | and control characters) becomes "_", so initials can never point elsewhere.
+// (\ / : * ? " < > | and control characters) becomes "_", so initials can never point elsewhere; trailing
+// blanks and dots are left out, as Windows leaves them out of the name it stores.
 std::string path_safe(std::string_view initials);
 
 std::string base_name(std::string_view drive, std::string_view stamp);

@@ -9,8 +9,13 @@ namespace vk::backup_record {
 
 namespace {
 
-constexpr std::array<const char*, 10> kKeys = {"Folder", "Date",    "Time",  "StickSerial", "StickLabel",
-                                               "Files",  "Folders", "Bytes", "Program",     "Complete"};
+constexpr std::array<const char*, 14> kKeys = {
+    "Folder", "Date",  "Time",   "Sequence", "StickIdentity", "StickSerial", "StickLabel",
+    "Files",  "Folders", "Bytes", "Newest",   "Program",       "Complete",    "Encoding"};
+// What records of earlier versions hold, in ANSI text.
+constexpr std::array<const char*, 10> kEarlierKeys = {"Folder", "Date",    "Time",  "StickSerial", "StickLabel",
+                                                      "Files",  "Folders", "Bytes", "Program",     "Complete"};
+constexpr const char* kEncoding = "UTF-8";
 constexpr const char* kComplete = "yes";
 
 // FNV-1a over "key=value\n" of every value line, so an editor's line ends leave it valid.
@@ -62,7 +67,7 @@ std::optional<std::uint64_t> number(std::string_view text) {
     return value;
 }
 
-std::optional<std::uint32_t> serial_of(std::string_view text) {
+std::optional<std::uint32_t> parse_serial(std::string_view text) {
     if (text.size() != 9 || text[4] != '-')
         return std::nullopt;
     std::uint32_t value = 0;
@@ -85,17 +90,52 @@ bool has_control(std::string_view text) {
     return false;
 }
 
+// Empty where the stick could be given none (a write-protected stick): such a record is never any stick's.
+bool valid_identity(std::string_view text) {
+    if (text.empty())
+        return true;
+    if (text.size() != 32)
+        return false;
+    for (const char c : text)
+        if (!(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'F'))
+            return false;
+    return true;
+}
+
 std::vector<std::pair<std::string, std::string>> values_of(const Record& r) {
     return {{"Folder", r.folder},
             {"Date", r.date},
             {"Time", r.time},
+            {"Sequence", std::to_string(r.sequence)},
+            {"StickIdentity", r.identity},
             {"StickSerial", serial_text(r.serial)},
             {"StickLabel", r.label},
             {"Files", std::to_string(r.files)},
             {"Folders", std::to_string(r.folders)},
             {"Bytes", std::to_string(r.bytes)},
+            {"Newest", std::to_string(r.newest)},
             {"Program", r.program},
-            {"Complete", kComplete}};
+            {"Complete", kComplete},
+            {"Encoding", kEncoding}};
+}
+
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+// The value of `key`; the caller has matched the keys against one of the key lists.
+std::string_view value_of(const Values& values, std::string_view key) {
+    for (const auto& [k, v] : values)
+        if (k == key)
+            return v;
+    return {};
+}
+
+template <std::size_t N> bool keys_are(const Values& values, const std::array<const char*, N>& keys) {
+    if (values.size() != N)
+        return false;
+    for (std::size_t i = 0; i < N; ++i)
+        if (values[i].first != keys[i])
+            return false;
+    return true;
 }
 
 } // namespace
@@ -109,9 +149,14 @@ std::string serial_text(std::uint32_t serial) {
     return hex.substr(0, 4) + "-" + hex.substr(4);
 }
 
+std::optional<std::uint32_t> serial_from_text(std::string_view text) {
+    return parse_serial(text);
+}
+
 std::string write(const Record& record) {
     const auto values = values_of(record);
-    std::string text = "; A complete backup made by +Vemokeep. Changing this file makes the program forget it.\r\n";
+    std::string text =
+        "; A complete backup made by +Vemokeep, in UTF-8. Changing this file makes the program forget it.\r\n";
     text += "[" + std::string(kSection) + "]\r\n";
     for (const auto& [key, value] : values)
         text += key + "=" + value + "\r\n";
@@ -119,7 +164,9 @@ std::string write(const Record& record) {
 }
 
 std::optional<Record> read(std::string_view text) {
-    std::vector<std::pair<std::string, std::string>> values;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    Values values;
     std::optional<std::string> check;
     bool in_section = false;
     while (!text.empty()) {
@@ -145,27 +192,37 @@ std::optional<Record> read(std::string_view text) {
             check = value;
             continue;
         }
-        if (values.size() >= kKeys.size() || key != kKeys[values.size()])
+        if (values.size() >= kKeys.size())
             return std::nullopt;
         values.emplace_back(key, value);
     }
-    if (!check || values.size() != kKeys.size() || *check != hex8(check_of(values)))
+    const bool current = keys_are(values, kKeys);
+    if (!check || !(current || keys_are(values, kEarlierKeys)) || *check != hex8(check_of(values)))
         return std::nullopt;
 
     Record r;
-    r.folder = values[0].second;
-    r.date = values[1].second;
-    r.time = values[2].second;
-    const auto serial = serial_of(values[3].second);
-    r.label = values[4].second;
-    const auto files = number(values[5].second), folders = number(values[6].second), bytes = number(values[7].second);
-    r.program = values[8].second;
-    const bool complete = values[9].second == kComplete;
+    r.folder = value_of(values, "Folder");
+    r.date = value_of(values, "Date");
+    r.time = value_of(values, "Time");
+    const auto serial = parse_serial(value_of(values, "StickSerial"));
+    r.label = value_of(values, "StickLabel");
+    const auto files = number(value_of(values, "Files")), folders = number(value_of(values, "Folders")),
+               bytes = number(value_of(values, "Bytes"));
+    r.program = value_of(values, "Program");
+    const bool complete = value_of(values, "Complete") == kComplete;
     const bool plain_name =
         !r.folder.empty() && r.folder.find_first_of("\\/:") == std::string::npos && r.folder != "." && r.folder != "..";
     if (!complete || !serial || !files || !folders || !bytes || !valid_date(r.date) || !valid_time(r.time) ||
         !plain_name)
         return std::nullopt;
+    if (current) {
+        const auto sequence = number(value_of(values, "Sequence")), newest = number(value_of(values, "Newest"));
+        r.identity = value_of(values, "StickIdentity");
+        if (!sequence || !newest || !valid_identity(r.identity) || value_of(values, "Encoding") != kEncoding)
+            return std::nullopt;
+        r.sequence = *sequence;
+        r.newest = *newest;
+    }
     r.serial = *serial;
     r.files = *files;
     r.folders = *folders;

@@ -10,13 +10,24 @@ namespace vk::backup_record {
 
 inline constexpr const char* kSection = "+Vemokeep backup";
 
+// The most a record file may hold; a larger file is no record.
+inline constexpr std::size_t kMaxBytes = 64 * 1024;
+
 struct Record {
-    std::string folder;       // the backup folder's name, without its path
-    std::string date;         // yyyy-mm-dd, local
-    std::string time;         // hh:mm:ss.mmm, local
+    std::string folder; // the backup folder's name, without its path
+    std::string date;   // yyyy-mm-dd, local: shown, never used to choose
+    std::string time;   // hh:mm:ss.mmm, local
+    // One more than the highest of this stick's records on the target when it was made: the order of the
+    // stick's backups, whatever the clocks of the machines that made them said. 0 in records of earlier
+    // versions, which carry no identity either.
+    std::uint64_t sequence = 0;
+    std::string identity;     // the stick's identity (32 hex digits); empty in records of earlier versions
     std::uint32_t serial = 0; // the stick's volume serial number
     std::string label;        // the stick's volume label, may be empty
     std::uint64_t files = 0, folders = 0, bytes = 0;
+    // The latest last-write time of a file in the backup folder as the check found it (FILETIME ticks);
+    // with the counts, what the folder must still show to count as unchanged. 0 in earlier records.
+    std::uint64_t newest = 0;
     std::string program; // name and version of the program that made it
     bool operator==(const Record&) const = default;
 };
@@ -26,12 +37,15 @@ std::string file_name(std::string_view folder);
 
 // As the system shows a volume serial number: "1A2B-3C4D".
 std::string serial_text(std::uint32_t serial);
+// The serial number from that text; nothing when it is not in that form.
+std::optional<std::uint32_t> serial_from_text(std::string_view text);
 
-// The record as text, CR LF lines, ending with its complete line and a check over every value.
+// The record as UTF-8 text, CR LF lines, ending with its complete line and a check over every value.
 std::string write(const Record& record);
 
 // The record, or nothing when the text is damaged, edited, incomplete or not a record: any change of
-// a value breaks the check; line ends and blank or comment lines do not matter.
+// a value breaks the check; line ends and blank or comment lines do not matter. Records of earlier
+// versions read with sequence, identity and newest left 0 and empty.
 std::optional<Record> read(std::string_view text);
 
 } // namespace vk::backup_record

@@ -25,6 +25,20 @@ bool too_big_for(std::string_view file_system, std::uint64_t size) {
     return fat && size >= kFatFileLimit;
 }
 
+std::uint64_t time_granularity(std::string_view file_system) {
+    constexpr std::uint64_t kSecond = 10'000'000;
+    if (text::same_ascii_nocase(file_system, "NTFS") || text::same_ascii_nocase(file_system, "ReFS"))
+        return 0;
+    if (text::same_ascii_nocase(file_system, "exFAT"))
+        return kSecond / 100;
+    return 2 * kSecond;
+}
+
+bool same_time(std::uint64_t original, std::uint64_t copy, std::string_view file_system) {
+    const std::uint64_t apart = original > copy ? original - copy : copy - original;
+    return apart <= time_granularity(file_system);
+}
+
 bool fits_free_space(std::uint64_t needed, std::uint64_t free_bytes) {
     return needed <= free_bytes;
 }

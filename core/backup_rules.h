@@ -26,6 +26,12 @@ std::size_t backup_path_length(std::string_view backup_folder, std::string_view 
 inline constexpr std::uint64_t kFatFileLimit = std::uint64_t{1} << 32;
 bool too_big_for(std::string_view file_system, std::uint64_t size);
 
+// How far a copy's last-write time may lie from the original's on that file system, in FILETIME ticks
+// (100 ns): FAT keeps even seconds; exFAT 10 ms; NTFS and ReFS the time itself. A file system not known
+// here is granted FAT's 2 s, as network drives and others may round as coarsely.
+std::uint64_t time_granularity(std::string_view file_system);
+bool same_time(std::uint64_t original, std::uint64_t copy, std::string_view file_system);
+
 bool fits_free_space(std::uint64_t needed, std::uint64_t free_bytes);
 
 } // namespace vk::backup_rules

@@ -1,4 +1,4 @@
-// Small text helpers: blanks trimmed, ASCII case folded.
+// Small text helpers: blanks trimmed, case folded.
 #pragma once
 #include <string>
 #include <string_view>
@@ -36,5 +36,12 @@ constexpr bool same_ascii_nocase(std::string_view a, std::string_view b) {
             return false;
     return true;
 }
+
+// A letter in upper case as the file systems of Windows fold names, for the alphabets a stick's names are
+// written in (Latin, Greek, Cyrillic); other characters as they are.
+char32_t upper_letter(char32_t c);
+
+// A name with every letter in upper case: two names that fold alike are one name to such a file system.
+std::u32string folded_name(std::string_view utf8_name);
 
 } // namespace vk::text

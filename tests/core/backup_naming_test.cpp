@@ -31,6 +31,19 @@ TEST(Naming, InitialsCannotLeaveTheBackupFolder) {
     EXPECT_EQ(path_safe("J\xC3\xB6"), "J\xC3\xB6"); // non-ASCII letters stay
 }
 
+TEST(Naming, InitialsEndAsWindowsStoresTheName) {
+    // Windows drops trailing blanks and dots from a name it makes: a name that keeps them is not the folder.
+    EXPECT_EQ(path_safe("AB "), "AB");
+    EXPECT_EQ(path_safe("AB."), "AB");
+    EXPECT_EQ(path_safe("A. . "), "A");
+    EXPECT_EQ(path_safe(" .."), "");
+    EXPECT_EQ(path_safe(" AB"), " AB");
+    EXPECT_EQ(path_safe("A.B"), "A.B");
+    const auto none = [](const std::string&) { return false; };
+    EXPECT_EQ(choose_destination("d:", "2024-03-09", path_safe("AB "), none), "d:\\+Vemokeep\\+Vemokeep_2024-03-09_AB");
+    EXPECT_EQ(choose_destination("d:", "2024-03-09", path_safe(". "), none), "d:\\+Vemokeep\\+Vemokeep_2024-03-09");
+}
+
 namespace {
 
 struct Disk {

@@ -9,15 +9,21 @@ using backup_record::Record;
 
 namespace {
 
-Record sample(std::string folder = "+Vemokeep_2024-03-09", std::string time = "10:15:03.250") {
+const std::string kIdentity = "00112233445566778899AABBCCDDEEFF";
+
+Record sample(std::string folder = "+Vemokeep_2024-03-09", std::string time = "10:15:03.250",
+              std::uint64_t sequence = 7) {
     return {.folder = std::move(folder),
             .date = "2024-03-09",
             .time = std::move(time),
+            .sequence = sequence,
+            .identity = kIdentity,
             .serial = 0x1A2B3C4D,
             .label = "STICK",
             .files = 12,
             .folders = 3,
             .bytes = 123456789012ull,
+            .newest = 133551234567890123ull,
             .program = "+Vemokeep v1.0.1.9"};
 }
 
@@ -44,6 +50,27 @@ TEST(BackupRecord, ReadsBackWhatItWrote) {
     empty_label.label.clear();
     EXPECT_EQ(backup_record::read(backup_record::write(empty_label)), empty_label);
     EXPECT_EQ(backup_record::file_name("+Vemokeep_2024-03-09_AB"), "+Vemokeep_2024-03-09_AB.ini");
+    // Any label and name, whatever the ANSI code page holds, behind the byte order mark a UTF-8 file starts with.
+    Record wide = sample("+Vemokeep_2024-03-09_\xC5\x81\xC3\x93");
+    wide.label = "\xC5\x81\xC3\x93" "DZ \xE2\x82\xAC \xF0\x9F\x93\x80";
+    EXPECT_EQ(backup_record::read("\xEF\xBB\xBF" + backup_record::write(wide)), wide);
+    // A write-protected stick gets a record without identity.
+    Record anonymous = sample();
+    anonymous.identity.clear();
+    EXPECT_EQ(backup_record::read(backup_record::write(anonymous)), anonymous);
+}
+
+TEST(BackupRecord, EarlierRecordsReadWithoutIdentityOrSequence) {
+    const std::string earlier = "[+Vemokeep backup]\r\nFolder=+Vemokeep_2022-01-02\r\nDate=2022-01-02\r\n"
+                                "Time=10:15:03.250\r\nStickSerial=1A2B-3C4D\r\nStickLabel=STICK\r\nFiles=3007\r\n"
+                                "Folders=41\r\nBytes=265289728\r\nProgram=+Vemokeep v1.0.1.9\r\nComplete=yes\r\n"
+                                "Check=FBB6CFD7\r\n";
+    const auto record = backup_record::read(earlier);
+    ASSERT_TRUE(record) << "the check of the earlier form changed";
+    EXPECT_EQ(record->folder, "+Vemokeep_2022-01-02");
+    EXPECT_EQ(record->sequence, 0u);
+    EXPECT_EQ(record->identity, "");
+    EXPECT_EQ(record->files, 3007u);
 }
 
 TEST(BackupRecord, DamagedEditedForeignOrMissingIsUnknown) {
@@ -64,6 +91,10 @@ TEST(BackupRecord, DamagedEditedForeignOrMissingIsUnknown) {
         {"the check edited", replaced(good, check_line.substr(0, 8), "Check=00")},
         {"a value padded", replaced(good, "Bytes=", "Bytes= ")},
         {"a line added", replaced(good, "Complete=yes", "Extra=1\r\nComplete=yes")},
+        {"the sequence edited", replaced(good, "Sequence=7", "Sequence=1")},
+        {"the identity edited", replaced(good, kIdentity, "10112233445566778899AABBCCDDEEFF")},
+        {"the newest time edited", replaced(good, "Newest=1", "Newest=2")},
+        {"too large to be one", good + std::string(backup_record::kMaxBytes, ';')},
         {"a line doubled", replaced(good, "Files=12\r\n", "Files=12\r\nFiles=12\r\n")},
         {"something after the check", good + "Files=12\r\n"},
         {"another section", replaced(good, "[+Vemokeep backup]", "[Hauptform]")},
@@ -88,69 +119,123 @@ TEST(BackupRecord, DamagedEditedForeignOrMissingIsUnknown) {
     EXPECT_FALSE(backup_record::read(replaced(good, "Complete=yes", "Complete=no"))) << "not complete";
 }
 
-TEST(BackupKeeping, PrunesOnlyThisSticksOldestRecordedBackups) {
-    const backup_keeping::Stick stick{0x1A2B3C4D, "STICK"};
-    const auto own = [](const char* folder, const char* time) {
-        return Candidate{folder, backup_record::write(sample(folder, time))};
+TEST(BackupKeeping, PrunesOnlyThisSticksOldestRecordedBackupsBySequence) {
+    const backup_keeping::Stick stick{kIdentity, 0x1A2B3C4D};
+    // A backup of this stick made as the `sequence`th on this target, on a day whose clock said `time`.
+    const auto own = [](const char* folder, std::uint64_t sequence, const char* time = "10:00:00.000") {
+        return Candidate{folder, backup_record::write(sample(folder, time, sequence))};
     };
-    const auto other_stick = [](const char* folder, const char* time) {
-        Record r = sample(folder, time);
-        r.serial = 0x11112222;
+    const auto changed = [&](const char* folder, std::uint64_t sequence, void (*edit)(Record&)) {
+        Record r = sample(folder, "10:00:00.000", sequence);
+        edit(r);
         return Candidate{folder, backup_record::write(r)};
     };
-    const auto relabelled = [](const char* folder, const char* time) {
-        Record r = sample(folder, time);
-        r.label = "OTHER";
-        return Candidate{folder, backup_record::write(r)};
-    };
-    const Candidate newest = own("new", "12:00:00.000");
+    const Candidate newest = own("new", 9);
+    using Names = std::vector<std::string>;
     struct Case {
         const char* what;
         std::vector<Candidate> candidates;
         unsigned keep;
-        std::vector<std::string> pruned;
+        Names pruned;
     };
     const Case cases[] = {
-        {"keep all", {own("a", "09:00:00.000"), own("b", "10:00:00.000"), newest}, 0, {}},
-        {"fewer than N", {own("a", "09:00:00.000"), newest}, 3, {}},
-        {"exactly N", {own("a", "09:00:00.000"), own("b", "10:00:00.000"), newest}, 3, {}},
-        {"the oldest beyond N, by the time recorded and not by name",
-         {own("z", "08:00:00.000"), own("b", "10:00:00.000"), own("a", "09:00:00.000"), newest},
+        {"keep all", {own("a", 1), own("b", 2), newest}, 0, {}},
+        {"fewer than N", {own("a", 1), newest}, 3, {}},
+        {"exactly N", {own("a", 1), own("b", 2), newest}, 3, {}},
+        {"the lowest sequence first, whatever name or clock says",
+         {own("z", 1, "23:00:00.000"), own("b", 3, "01:00:00.000"), own("a", 2, "22:00:00.000"), newest},
          2,
          {"z", "a"}},
-        {"the same time: the name decides", {own("b", "09:00:00.000"), own("a", "09:00:00.000"), newest}, 2, {"a"}},
-        {"keep 1 leaves the new one alone",
-         {own("a", "09:00:00.000"), own("b", "10:00:00.000"), newest},
-         1,
-         {"a", "b"}},
-        {"other sticks, relabelled sticks and folders without a record are never counted",
-         {other_stick("x", "01:00:00.000"),
-          relabelled("y", "01:00:00.000"),
-          {"plain", std::nullopt},
-          own("a", "09:00:00.000"),
-          newest},
+        {"a clock that ran ahead holds no place", {own("ahead", 2, "23:59:59.999"), own("b", 3), newest}, 2, {"ahead"}},
+        {"the same sequence: the name decides", {own("b", 4), own("a", 4), newest}, 2, {"a"}},
+        {"keep 1 leaves the new one alone", {own("a", 1), own("b", 2), newest}, 1, {"a", "b"}},
+        {"another stick of the same serial and label is never counted",
+         {changed("x", 1, [](Record& r) { r.identity = "FFEEDDCCBBAA99887766554433221100"; }), own("a", 2), newest},
          2,
          {}},
-        {"a record naming another folder is not that folder's",
-         {Candidate{"copied", backup_record::write(sample("a", "01:00:00.000"))}, own("a", "09:00:00.000"), newest},
+        {"these files copied onto another stick (another serial)",
+         {changed("x", 1, [](Record& r) { r.serial = 0x11112222; }), own("a", 2), newest},
+         2,
+         {}},
+        {"a record of an earlier version (no identity) is never pruned",
+         {changed("old", 0, [](Record& r) { r.identity.clear(); }), own("a", 2), newest},
          1,
          {"a"}},
+        {"a relabelled stick is the same stick",
+         {changed("relabelled", 1, [](Record& r) { r.label = "OTHER"; }), newest},
+         1,
+         {"relabelled"}},
+        {"folders without a record are never counted", {{"plain", std::nullopt}, own("a", 2), newest}, 2, {}},
+        {"a record naming another folder is not that folder's",
+         {Candidate{"copied", backup_record::write(sample("a", "10:00:00.000", 1))}, own("a", 2), newest},
+         1,
+         {"a"}},
+        {"a folder whose name differs from its record's only in case is not its folder",
+         {Candidate{"+VEMOKEEP_2024-03-09", backup_record::write(sample("+Vemokeep_2024-03-09", "10:00:00.000", 1))},
+          newest},
+         1,
+         {}},
         {"an edited record is unknown",
-         {Candidate{"a", replaced(backup_record::write(sample("a", "01:00:00.000")), "Files=12", "Files=1")},
-          own("b", "09:00:00.000"), newest},
+         {Candidate{"a", replaced(backup_record::write(sample("a", "10:00:00.000", 1)), "Files=12", "Files=1")},
+          own("b", 2), newest},
          1,
          {"b"}},
-        {"the new backup is never chosen, even when its clock ran behind",
-         {own("a", "13:00:00.000"), own("b", "14:00:00.000"), own("new", "00:00:00.000")},
-         2,
+        {"the new backup is never chosen, even with the lowest sequence", {own("a", 5), own("b", 6), own("new", 1)}, 2,
          {"a"}},
-        {"folder names differ only in case", {own("A", "09:00:00.000"), own("NEW", "12:00:00.000")}, 1, {"A"}},
-        {"no valid record of the new backup: nothing", {own("a", "09:00:00.000"), {"new", std::nullopt}}, 1, {}},
+        {"no valid record of the new backup: nothing", {own("a", 1), {"new", std::nullopt}}, 1, {}},
         {"the new backup recorded for another stick: nothing",
-         {own("a", "09:00:00.000"), other_stick("new", "12:00:00.000")},
+         {own("a", 1), changed("new", 9, [](Record& r) { r.identity = "FFEEDDCCBBAA99887766554433221100"; })},
          1,
          {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(backup_keeping::to_prune(c.candidates, stick, "new", c.keep), c.pruned) << c.what;
+    for (const Case& c : cases) {
+        Names pruned;
+        for (const auto& due : backup_keeping::to_prune(c.candidates, stick, "new", c.keep))
+            pruned.push_back(due.folder);
+        EXPECT_EQ(pruned, c.pruned) << c.what;
+    }
+
+    // A stick without identity knows no backup as its own.
+    EXPECT_TRUE(backup_keeping::to_prune({own("a", 1), newest}, {"", 0x1A2B3C4D}, "new", 1).empty());
+    // A reparse point is due like any other, and says so: the run keeps it.
+    Candidate linked = own("linked", 1);
+    linked.reparse = true;
+    const auto due = backup_keeping::to_prune({linked, newest}, stick, "new", 1);
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_TRUE(due[0].reparse);
+}
+
+TEST(BackupKeeping, SequenceFollowsThisSticksHighestOnTheTarget) {
+    const backup_keeping::Stick stick{kIdentity, 0x1A2B3C4D};
+    Record other = sample("other", "10:00:00.000", 50);
+    other.identity = "FFEEDDCCBBAA99887766554433221100";
+    EXPECT_EQ(backup_keeping::next_sequence({}, stick), 1u);
+    EXPECT_EQ(backup_keeping::next_sequence({{"a", backup_record::write(sample("a", "10:00:00.000", 4))},
+                                             {"b", backup_record::write(sample("b", "10:00:00.000", 2))},
+                                             {"other", backup_record::write(other)},
+                                             {"plain", std::nullopt}},
+                                            stick),
+              5u);
+}
+
+TEST(BackupKeeping, UnchangedOnlyWhenTheFolderHoldsExactlyItsRecord) {
+    const Record r = sample();
+    const backup_keeping::Found same{.files = r.files, .folders = r.folders, .bytes = r.bytes, .newest = r.newest};
+    EXPECT_TRUE(backup_keeping::unchanged(r, same));
+    struct Case {
+        const char* what;
+        void (*edit)(backup_keeping::Found&);
+    };
+    const Case cases[] = {
+        {"a file added", [](backup_keeping::Found& f) { ++f.files; }},
+        {"a folder removed", [](backup_keeping::Found& f) { --f.folders; }},
+        {"bytes changed", [](backup_keeping::Found& f) { ++f.bytes; }},
+        {"a file written since", [](backup_keeping::Found& f) { f.newest += 10'000'000; }},
+        {"a reparse point inside", [](backup_keeping::Found& f) { f.reparse = true; }},
+    };
+    for (const Case& c : cases) {
+        backup_keeping::Found found = same;
+        c.edit(found);
+        EXPECT_FALSE(backup_keeping::unchanged(r, found)) << c.what;
+    }
 }

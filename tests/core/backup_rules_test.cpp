@@ -59,3 +59,26 @@ TEST(BackupRules, PathLengthInTheBackupFileSizeOnFatAndFreeSpace) {
     EXPECT_TRUE(br::fits_free_space(1000, 1000));
     EXPECT_FALSE(br::fits_free_space(1001, 1000));
 }
+
+TEST(BackupRules, TimesKeptWithinTheTargetsGranularity) {
+    constexpr std::uint64_t kSecond = 10'000'000, t = 133551234567890123ull;
+    struct Case {
+        const char* file_system;
+        std::uint64_t copy;
+        bool same;
+    };
+    const Case cases[] = {
+        {"NTFS", t, true},
+        {"NTFS", t + 1, false},
+        {"ntfs", t - 1, false},
+        {"FAT32", t + 2 * kSecond, true},
+        {"FAT", t - 2 * kSecond + 1, true},
+        {"FAT32", t + 2 * kSecond + 1, false},
+        {"exFAT", t + kSecond / 100, true},
+        {"exFAT", t + kSecond, false},
+        {"", t - 2 * kSecond, true}, // a file system the program does not know: as coarse as FAT
+        {"", t + 3 * kSecond, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vk::backup_rules::same_time(t, c.copy, c.file_system), c.same) << c.file_system << " " << c.copy;
+}

@@ -1,0 +1,60 @@
+// The stick identity file.
+#include "core/stick_identity.h"
+#include "core/backup_record.h"
+#include <cstdio>
+
+namespace vk::stick_identity {
+
+namespace {
+
+bool upper_hex(std::string_view text) {
+    for (const char c : text)
+        if (!(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'F'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+Identity make(std::string_view random, std::uint32_t serial) {
+    Identity identity{.id = {}, .serial = serial};
+    char digits[3];
+    for (const char byte : random.substr(0, kRandomBytes)) {
+        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(static_cast<unsigned char>(byte)));
+        identity.id += digits;
+    }
+    return identity;
+}
+
+std::string write(const Identity& identity) {
+    return "; This stick's identity for +Vemokeep's backups; copied onto another stick it is made anew.\r\n"
+           "Identity=" +
+           identity.id + "\r\nSerial=" + backup_record::serial_text(identity.serial) + "\r\n";
+}
+
+std::optional<Identity> read(std::string_view text) {
+    std::optional<std::string> id, serial;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line.front() == ';')
+            continue;
+        if (line.starts_with("Identity=") && !id)
+            id = std::string(line.substr(9));
+        else if (line.starts_with("Serial=") && !serial)
+            serial = std::string(line.substr(7));
+        else
+            return std::nullopt;
+    }
+    if (!id || !serial || id->size() != 2 * kRandomBytes || !upper_hex(*id))
+        return std::nullopt;
+    const auto number = backup_record::serial_from_text(*serial);
+    if (!number)
+        return std::nullopt;
+    return Identity{.id = *id, .serial = *number};
+}
+
+} // namespace vk::stick_identity

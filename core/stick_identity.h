@@ -1,0 +1,30 @@
+// A stick's identity for its backups: random bits made once and kept on the stick with the volume serial
+// number they were made for, so that backups are told apart by stick even where serials and labels repeat.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vk::stick_identity {
+
+// Beside the settings, below the program's folder.
+inline constexpr const char* kRelative = "+Vemo/+Vemokeep/+Vemokeep_ID.txt";
+inline constexpr std::size_t kMaxBytes = 4 * 1024;
+inline constexpr std::size_t kRandomBytes = 16;
+
+struct Identity {
+    std::string id;           // 32 upper-case hex digits
+    std::uint32_t serial = 0; // the volume serial number it was made for
+    bool operator==(const Identity&) const = default;
+};
+
+// The identity from 16 random bytes, for the volume `serial`.
+Identity make(std::string_view random, std::uint32_t serial);
+
+std::string write(const Identity& identity);
+
+// The identity, or nothing when the text is not one.
+std::optional<Identity> read(std::string_view text);
+
+} // namespace vk::stick_identity
