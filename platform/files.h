@@ -22,11 +22,11 @@ struct FolderEntry {
     // search also sees it.
     std::string short_name;
     bool folder = false;
-    // A junction, mount point or symbolic link: what it shows may live on another volume, or be shared.
-    bool reparse = false;
     std::uint64_t size = 0;
     // Last write, in 100-ns ticks since 1601-01-01 UTC (a FILETIME), as the file system keeps it.
     std::uint64_t modified = 0;
+    // A junction, mount point or symbolic link: what it shows may live on another volume, or be shared.
+    bool reparse = false;
 };
 
 class Files {
