@@ -14,13 +14,22 @@ std::vector<std::string> described(const vk::app::Arrival& arrival) {
     for (const Missing& m : arrival.missing)
         lines.push_back(m.path + (m.what == Missing::What::Missing     ? " missing"
                                   : m.what == Missing::What::OtherKind ? " other kind"
-                                                                       : " other size"));
+                                  : m.what == Missing::What::OtherSize ? " other size"
+                                                                       : " changed"));
     return lines;
+}
+
+// As the shell copies: every file with its last-write time.
+void copy_keeping_times(const fs::path& from, const fs::path& to) {
+    fs::copy(from, to, fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(from))
+        if (entry.is_regular_file())
+            fs::last_write_time(to / fs::relative(entry.path(), from), entry.last_write_time());
 }
 
 } // namespace
 
-TEST(BackupCheck, EveryEntryMustArriveAsTheSameKindAndSize) {
+TEST(BackupCheck, EveryEntryMustArriveAsTheSameKindSizeAndTime) {
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> damage; // applied to the copy
@@ -32,6 +41,13 @@ TEST(BackupCheck, EveryEntryMustArriveAsTheSameKindAndSize) {
         {"names differ only in case", [](const fs::path& c) { fs::rename(c / "Sub", c / "sub"); }, {}},
         {"a file missing", [](const fs::path& c) { fs::remove(c / "Sub" / "b.txt"); }, {"Sub\\b.txt missing"}},
         {"a file cut short", [](const fs::path& c) { fs::resize_file(c / "a.bin", 3); }, {"a.bin other size"}},
+        {"a file longer in the copy", [](const fs::path& c) { fs::resize_file(c / "a.bin", 1001); },
+         {"a.bin other size"}},
+        {"a file rewritten in place at its size while it was copied",
+         [](const fs::path& c) {
+             fs::last_write_time(c / "Sub" / "b.txt", fs::last_write_time(c / "Sub" / "b.txt") + std::chrono::seconds(1));
+         },
+         {"Sub\\b.txt changed"}},
         {"an empty folder missing", [](const fs::path& c) { fs::remove(c / "empty"); }, {"empty missing"}},
         {"a folder where a file was",
          [](const fs::path& c) {
@@ -51,12 +67,13 @@ TEST(BackupCheck, EveryEntryMustArriveAsTheSameKindAndSize) {
         AppHarness::write(h.stick / "a.bin", std::string(1000, '\x01'));
         AppHarness::write(h.stick / "Sub" / "b.txt", "b");
         fs::create_directories(h.stick / "empty");
-        fs::copy(h.stick, h.target / "copy", fs::copy_options::recursive);
+        copy_keeping_times(h.stick, h.target / "copy");
         c.damage(h.target / "copy");
         auto walk = vk::app::walk_stick(*h.system.files, "e:\\", false, {});
         std::sort(walk.copied.begin(), walk.copied.end(),
                   [](const auto& a, const auto& b) { return a.entry.name < b.entry.name; });
-        EXPECT_EQ(described(vk::app::check_arrival(*h.system.files, walk.copied, "d:\\copy", {})), c.missing) << c.what;
+        EXPECT_EQ(described(vk::app::check_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {})), c.missing)
+            << c.what;
     }
 }
 
@@ -64,15 +81,28 @@ TEST(BackupCheck, AFolderOfManyEntriesIsCheckedEntryByEntry) {
     AppHarness h;
     for (int i = 0; i < 500; ++i)
         AppHarness::write(h.stick / "Many" / ("f" + std::to_string(i) + ".txt"), std::to_string(i));
-    fs::copy(h.stick, h.target / "copy", fs::copy_options::recursive);
+    copy_keeping_times(h.stick, h.target / "copy");
     fs::remove(h.target / "copy" / "Many" / "f17.txt");
     fs::resize_file(h.target / "copy" / "Many" / "f250.txt", 1);
     fs::rename(h.target / "copy" / "Many" / "f300.txt", h.target / "copy" / "Many" / "F300.TXT");
     AppHarness::write(h.target / "copy" / "Many" / "f17.txt.tmp", "17");
     const auto walk = vk::app::walk_stick(*h.system.files, "e:\\", false, {});
-    auto missing = described(vk::app::check_arrival(*h.system.files, walk.copied, "d:\\copy", {}));
+    auto missing = described(vk::app::check_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {}));
     std::sort(missing.begin(), missing.end());
     EXPECT_EQ(missing, (std::vector<std::string>{"Many\\f17.txt missing", "Many\\f250.txt other size"}));
+}
+
+TEST(BackupCheck, TimesWithinWhatTheTargetKeeps) {
+    AppHarness h;
+    AppHarness::write(h.stick / "a.txt", "a");
+    copy_keeping_times(h.stick, h.target / "copy");
+    // FAT keeps even seconds: a copy a second off is the same time there, and not on NTFS.
+    fs::last_write_time(h.target / "copy" / "a.txt", fs::last_write_time(h.stick / "a.txt") + std::chrono::seconds(1));
+    const auto walk = vk::app::walk_stick(*h.system.files, "e:\\", false, {});
+    EXPECT_EQ(described(vk::app::check_arrival(*h.system.files, walk.copied, "d:\\copy", "FAT32", {})),
+              std::vector<std::string>{});
+    EXPECT_EQ(described(vk::app::check_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {})),
+              std::vector<std::string>{"a.txt changed"});
 }
 
 TEST(BackupCheck, RefusalsBeforeTheCopy) {

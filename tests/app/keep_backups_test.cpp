@@ -205,3 +205,141 @@ TEST_F(KeepBackups, AFailedBackupAndABackupOntoTheStickPruneAndRecordNothing) {
     EXPECT_EQ(entries(h.stick / "+Vemokeep"), std::vector<std::string>{kDated});
     EXPECT_TRUE(delete_calls().empty());
 }
+
+namespace {
+
+// The stick's own files, failing to write and read the one file given: a record that cannot be written.
+class FailingFile : public vk::platform::Files {
+  public:
+    FailingFile(vk::platform::Files& real, std::string path) : real_(real), path_(std::move(path)) {}
+    vk::platform::Attributes attributes(std::string_view p) override { return real_.attributes(p); }
+    void make_folder(std::string_view p) override { real_.make_folder(p); }
+    void set_hidden_only(std::string_view p) override { real_.set_hidden_only(p); }
+    std::string read_text(std::string_view p, std::size_t limit) override { return real_.read_text(p, limit); }
+    std::string read_unicode_text(std::string_view p, std::size_t limit) override {
+        return real_.read_unicode_text(p, limit);
+    }
+    void write_text(std::string_view p, std::string_view t) override { real_.write_text(p, t); }
+    void write_unicode_text(std::string_view p, std::string_view t) override {
+        if (p == path_)
+            throw vk::Error("cannot write " + path_);
+        real_.write_unicode_text(p, t);
+    }
+    using Files::list_folder;
+    std::vector<vk::platform::FolderEntry> list_folder(std::string_view p, ShortNames s) override {
+        return real_.list_folder(p, s);
+    }
+    std::string program_folder() override { return real_.program_folder(); }
+
+  private:
+    vk::platform::Files& real_;
+    std::string path_;
+};
+
+} // namespace
+
+TEST_F(KeepBackups, AnotherStickOfTheSameSerialAndLabelKeepsItsOwn) {
+    choose("Option2");
+    for (int run = 0; run < 3; ++run)
+        back_up();
+    const auto first = vk::test::snapshot(keep_folder);
+    const auto identity = AppHarness::read(h.stick / "+Vemo" / "+Vemokeep" / "+Vemokeep_ID.txt");
+    ASSERT_NE(identity.find("Identity="), std::string::npos);
+    // Another stick at the same letter, of the same serial and label, with the same settings: an identity of its own.
+    fs::remove(h.stick / "+Vemo" / "+Vemokeep" / "+Vemokeep_ID.txt");
+    AppHarness::write(h.stick / "notes.txt", "the other stick\r\n");
+    EXPECT_EQ(back_up(), "");
+    EXPECT_NE(AppHarness::read(h.stick / "+Vemo" / "+Vemokeep" / "+Vemokeep_ID.txt"), identity);
+    EXPECT_EQ(vk::test::snapshot(keep_folder, {kDated + "_3"}), first) << "the first stick's backups are untouched";
+    EXPECT_TRUE(delete_calls().empty());
+    // Its own third backup on: only its own oldest goes.
+    back_up();
+    back_up();
+    EXPECT_EQ(back_up(), "Recycle Bin: 1 older backup");
+    EXPECT_FALSE(fs::exists(keep_folder / (kDated + "_3")));
+    for (const char* kept : {"", "_1", "_2", "_4", "_5", "_6"})
+        EXPECT_TRUE(fs::exists(keep_folder / (kDated + kept))) << kept;
+}
+
+TEST_F(KeepBackups, AnOlderBackupChangedSinceItsRecordIsKeptAndTheLineSaysSo) {
+    for (int run = 0; run < 3; ++run)
+        back_up();
+    choose("Option2");
+    // Work saved into the oldest backup after the fact: a new file there.
+    AppHarness::write(keep_folder / kDated / "new work.txt", "keep me");
+    EXPECT_EQ(back_up(), "1 older backup changed: kept");
+    EXPECT_EQ(AppHarness::read(keep_folder / kDated / "new work.txt"), "keep me");
+    EXPECT_TRUE(fs::exists(keep_folder / (kDated + ".ini")));
+    EXPECT_TRUE(delete_calls().empty());
+    // A file rewritten at its size in the next oldest.
+    const fs::path second = keep_folder / (kDated + "_1") / "notes.txt";
+    AppHarness::write(second, "HELLO\r\n");
+    fs::last_write_time(second, fs::last_write_time(second) + std::chrono::hours(1));
+    EXPECT_EQ(back_up(), "2 older backups changed: kept");
+    // Three due now: the unchanged one goes, the changed two stay.
+    EXPECT_EQ(back_up(), "Recycle Bin: 1, changed and kept: 2");
+    EXPECT_FALSE(fs::exists(keep_folder / (kDated + "_2")));
+    for (const char* kept : {"", "_1", "_3", "_4", "_5"})
+        EXPECT_TRUE(fs::exists(keep_folder / (kDated + kept))) << kept;
+}
+
+TEST_F(KeepBackups, OldestIsTheLowestSequenceWhateverTheClocksSaid) {
+    choose("Option2");
+    back_up();
+    h.clock.date = {2024, 3, 1}; // a PC whose clock ran behind
+    back_up();
+    h.clock.date = {2031, 1, 1}; // one whose clock ran ahead
+    back_up();
+    h.clock.date = {2024, 3, 9};
+    EXPECT_EQ(back_up(), "Recycle Bin: 1 older backup");
+    EXPECT_FALSE(fs::exists(keep_folder / kDated)) << "the first one made is the oldest";
+    EXPECT_TRUE(fs::exists(keep_folder / "+Vemokeep_2024-03-01"));
+    EXPECT_EQ(back_up(), "Recycle Bin: 1 older backup");
+    EXPECT_FALSE(fs::exists(keep_folder / "+Vemokeep_2024-03-01"));
+    EXPECT_EQ(back_up(), "Recycle Bin: 1 older backup");
+    EXPECT_FALSE(fs::exists(keep_folder / "+Vemokeep_2031-01-01")) << "a clock ahead holds no place for ever";
+    const auto record = vk::backup_record::read(AppHarness::read(keep_folder / (kDated + "_2.ini")));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->sequence, 6u);
+}
+
+TEST_F(KeepBackups, ARecordThatCannotBeWrittenRemovesNothingAndSaysSo) {
+    for (int run = 0; run < 3; ++run)
+        back_up();
+    choose("Option2");
+    // An earlier record of the name the next backup gets, left behind when its folder was deleted by hand.
+    fs::copy_file(keep_folder / (kDated + ".ini"), keep_folder / (kDated + "_3.ini"));
+    FailingFile failing(*h.system.files, "d:\\+Vemokeep\\" + kDated + "_3.ini");
+    h.system.files = &failing;
+    EXPECT_EQ(back_up(), "No record: nothing removed");
+    EXPECT_EQ(outcome, "Your Backup was successful.\nExit Program:");
+    EXPECT_TRUE(delete_calls().empty());
+    EXPECT_EQ(entries(keep_folder).size(), 8u);
+}
+
+TEST_F(KeepBackups, ALabelOutsideTheCodePageKeepsKeepingOn) {
+    h.configure([](auto& config) { config.labels['e'] = "\xC5\x81\xC3\x93" "DZ"; }); // ŁÓDZ
+    choose("Option2");
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ(back_up(), "");
+    const auto record = vk::backup_record::read(AppHarness::read(keep_folder / (kDated + ".ini")));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->label, "\xC5\x81\xC3\x93" "DZ");
+    EXPECT_EQ(back_up(), "Recycle Bin: 1 older backup");
+}
+
+TEST_F(KeepBackups, InitialsEndingInABlankOrADotNameTheFolderAsStored) {
+    choose("Option2");
+    for (const char* initials : {"AB ", "AB."}) {
+        AppHarness::write(h.stick / "+Vemo" / "+Vemokeep" / "+Vemokeep_Initialen.txt", std::string(initials) + "\r\n");
+        back_up();
+        EXPECT_EQ(outcome, "Your Backup was successful.\nExit Program:") << initials;
+    }
+    for (const char* name : {"_AB", "_AB_1"}) {
+        EXPECT_TRUE(fs::exists(keep_folder / (kDated + name))) << name;
+        EXPECT_TRUE(vk::backup_record::read(AppHarness::read(keep_folder / (kDated + name + ".ini")))) << name;
+    }
+    back_up();
+    EXPECT_EQ(back_up(), "Recycle Bin: 1 older backup");
+    EXPECT_FALSE(fs::exists(keep_folder / (kDated + "_AB")));
+}
