@@ -191,3 +191,27 @@ TEST(BackupRun, TheReasonLineFitsTheWindow) {
     EXPECT_EQ(line.substr(15, 3), "e:\\");
     EXPECT_EQ(line.substr(line.size() - 4), "bbbb");
 }
+
+TEST(BackupRun, NamesThatDifferOnlyInCaseAreRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        std::vector<std::string> files;
+        std::vector<std::string> twins; // either of them may be named, as the folder lists them
+    };
+    const Case cases[] = {
+        {{"Notes.txt", "notes.TXT"}, {"e:\\Notes.txt", "e:\\notes.TXT"}},
+        {{"Docs/Plan.doc", "Docs/PLAN.doc"}, {"e:\\Docs\\Plan.doc", "e:\\Docs\\PLAN.doc"}},
+        {{"\xC3\x84rger/a", "\xC3\xA4rger/b"}, {"e:\\\xC3\x84rger", "e:\\\xC3\xA4rger"}},
+    };
+    for (const Case& c : cases) {
+        Window r;
+        for (const std::string& file : c.files)
+            AppHarness::write(r.h.stick / file, "same size");
+        r.back_up("d:");
+        EXPECT_FALSE(r.succeeded());
+        const std::string line = r.reason();
+        EXPECT_TRUE(line == "Names differ only in case: " + c.twins[0] || line == "Names differ only in case: " + c.twins[1])
+            << line;
+        EXPECT_FALSE(fs::exists(r.h.target / "+Vemokeep")) << "nothing written";
+        EXPECT_TRUE(r.h.shell->calls.empty());
+    }
+}
