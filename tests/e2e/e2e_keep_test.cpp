@@ -69,11 +69,8 @@ class Keep : public Stick {
         if (!main || !back_up(main, drive, kEnglish))
             return {false, L"?"};
         const bool success = reports_success(main, kEnglish);
-        std::wstring line;
         shown_ = shown_texts(main);
-        for (const std::wstring& text : shown_)
-            if (text.find(L"Recycle Bin") != std::wstring::npos)
-                line = text;
+        const std::wstring line = success ? reason_line(main, kEnglish) : L"";
         if (!line.empty()) {
             // Within the window: the whole line lies in the client area.
             HWND label = control_with_text(main, line);
@@ -219,7 +216,7 @@ TEST_F(Keep, FourBackupsWithTheLastThreeLeaveThreeAndTheOldestComesBackFromTheRe
     auto restored = record_at(backup_folder(target_, L"_1.ini"));
     EXPECT_EQ(restored["Folder"], utf8(oldest));
     EXPECT_EQ(restored["Files"], std::to_string(files_in(backup_folder(target_, L"_1"))));
-    EXPECT_EQ(restored["Files"], "5") << "the exe, note.txt, a.bin, the settings and the initials file";
+    EXPECT_EQ(restored["Files"], "6") << "the exe, note.txt, a.bin, the settings, the initials and the identity file";
     EXPECT_THAT(backup_differences(outside(snapshot(stick_), L"+Vemo"),
                                    outside(snapshot(backup_folder(target_, L"_1")), L"+Vemo")),
                 IsEmpty());
@@ -268,6 +265,88 @@ TEST_F(Keep, AFailedBackupPrunesNothing) {
         EXPECT_FALSE(name.ends_with(L".ini") && !before.count(L"+Vemokeep\\" + name)) << "a record of a failed backup";
     }
     EXPECT_THAT(names_in(path::join(trash_, L"files")), IsEmpty());
+}
+
+// Every stick at one letter has one serial under Wine, and here one label too: only the identity tells them apart.
+TEST_F(Keep, TwoSticksAtOneLetterKeepEachOthersBackups) {
+    write_file(on_stick(L".windows-label"), "STICK");
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(run(L'd'), std::pair(true, std::wstring())) << "first stick, run " << n + 1;
+    const Tree first = snapshot(on_target(L"+Vemokeep"));
+    const std::string identity = read_file(in_home(path::join(kProgramFolder, L"+Vemokeep_ID.txt")));
+    ASSERT_NE(identity.find("Identity="), std::string::npos) << identity;
+
+    // The other stick: other content, the same settings, and an identity of its own once it backs up.
+    ASSERT_TRUE(DeleteFileW(in_home(path::join(kProgramFolder, L"+Vemokeep_ID.txt")).c_str()));
+    write_file(on_stick(L"note.txt"), "the other stick\r\n");
+    ASSERT_TRUE(DeleteFileW(on_stick(L"Docs\\a.bin").c_str()));
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(run(L'd'), std::pair(true, std::wstring())) << "second stick, run " << n + 1;
+    EXPECT_NE(read_file(in_home(path::join(kProgramFolder, L"+Vemokeep_ID.txt"))), identity);
+    EXPECT_EQ(run(L'd'), std::pair(true, kOneRecycled));
+    // Its own oldest went; every backup of the first stick is as it was.
+    EXPECT_FALSE(exists(backup_folder(target_, L"_3")));
+    const Tree now = snapshot(on_target(L"+Vemokeep"));
+    for (const auto& [path, entry] : first) {
+        EXPECT_TRUE(now.count(path) && now.at(path) == entry) << utf8(path) << " changed";
+    }
+    EXPECT_EQ(record_at(backup_folder(target_, L".ini"))["StickIdentity"],
+              identity.substr(identity.find("Identity=") + 9, 32));
+}
+
+TEST_F(Keep, AFileAddedToAnOldBackupKeepsItAndTheLineSaysSo) {
+    for (int n = 0; n < 3; ++n)
+        EXPECT_TRUE(run(L'd').first) << "run " << n + 1;
+    write_file(path::join(backup_folder(target_), L"Docs\\new work.txt"), "saved here after the fact");
+    EXPECT_EQ(run(L'd'), std::pair(true, std::wstring(L"1 older backup changed: kept")));
+    EXPECT_EQ(read_file(path::join(backup_folder(target_), L"Docs\\new work.txt")), "saved here after the fact");
+    EXPECT_TRUE(exists(backup_folder(target_, L".ini")));
+    EXPECT_THAT(names_in(path::join(trash_, L"files")), IsEmpty());
+}
+
+TEST_F(Keep, InitialsEndingInABlankOrADotGiveBackupsThatALaterOnePrunes) {
+    for (const char* initials : {"AB \r\n", "AB.\r\n"}) {
+        write_file(initials_path(), initials);
+        EXPECT_EQ(run(L'd'), std::pair(true, std::wstring())) << initials;
+    }
+    EXPECT_THAT(in_keep(target_), UnorderedElementsAreArray({L"+Vemokeep_" + stamp_ + L"_AB",
+                                                             L"+Vemokeep_" + stamp_ + L"_AB.ini",
+                                                             L"+Vemokeep_" + stamp_ + L"_AB_1",
+                                                             L"+Vemokeep_" + stamp_ + L"_AB_1.ini"}));
+    EXPECT_EQ(record_at(backup_folder(target_, L"_AB.ini"))["Folder"], utf8(L"+Vemokeep_" + stamp_ + L"_AB"));
+    EXPECT_EQ(read_file(initials_path()), "AB.\r\n") << "the initials file keeps what the user typed";
+    EXPECT_TRUE(run(L'd').first);
+    EXPECT_EQ(run(L'd'), std::pair(true, kOneRecycled));
+    EXPECT_FALSE(exists(backup_folder(target_, L"_AB")));
+    EXPECT_TRUE(exists(backup_folder(target_, L"_AB_1")));
+}
+
+TEST_F(Keep, ALabelOutsideTheCodePageKeepsKeepingOn) {
+    const std::string label = "\xC5\x81\xC3\x93" "DZ"; // ŁÓDZ: no Ł in cp1252
+    write_file(on_stick(L".windows-label"), label);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(run(L'd'), std::pair(true, std::wstring())) << "run " << n + 1;
+    EXPECT_EQ(record_at(backup_folder(target_, L".ini"))["StickLabel"], label);
+    EXPECT_EQ(run(L'd'), std::pair(true, kOneRecycled));
+    EXPECT_FALSE(exists(backup_folder(target_)));
+}
+
+TEST_F(Keep, NamesThatDifferOnlyInCaseAreRefused) {
+    const std::wstring twins = env(L"VEMOKEEP_E2E_TWINS");
+    if (twins.empty())
+        GTEST_SKIP() << "tests/e2e/run-e2e.sh maps the stick of case twins";
+    HWND main = start(twins);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(back_up(main, L'd', kEnglish));
+    EXPECT_FALSE(reports_success(main, kEnglish));
+    const std::wstring line = reason_line(main, kEnglish);
+    const std::wstring drive(1, static_cast<wchar_t>(towlower(letter_of(twins))));
+    EXPECT_TRUE(line == L"Names differ only in case: " + drive + L":\\Docs\\Plan.txt" ||
+                line == L"Names differ only in case: " + drive + L":\\Docs\\PLAN.txt")
+        << utf8(line);
+    EXPECT_FALSE(exists(on_target(L"+Vemokeep"))) << "nothing written onto the target";
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    expect_program_ends();
 }
 
 } // namespace
