@@ -50,7 +50,7 @@ Kept record_and_keep(const platform::System& system, std::uintptr_t owner, const
     const std::string record_path = path::join(parent, backup_record::file_name(name));
     try {
         system.files->write_text(record_path, backup_record::write(record));
-        kept.recorded = backup_record::read(system.files->read_text(record_path)) == record;
+        kept.recorded = backup_record::read(system.files->read_text(record_path, 64 * 1024)) == record;
     } catch (const Error&) {
         kept.recorded = false;
     }
@@ -72,7 +72,7 @@ Kept record_and_keep(const platform::System& system, std::uintptr_t owner, const
             if (const auto file = record_files.find(text::ascii_lower(backup_record::file_name(entry.name)));
                 file != record_files.end()) {
                 try {
-                    c.record = system.files->read_text(path::join(parent, file->second));
+                    c.record = system.files->read_text(path::join(parent, file->second), 64 * 1024);
                 } catch (const Error&) {
                     // Unreadable: no record, so the folder is not this stick's.
                 }
@@ -86,7 +86,7 @@ Kept record_and_keep(const platform::System& system, std::uintptr_t owner, const
     kept.due = static_cast<unsigned>(pruned.size());
     if (pruned.empty())
         return kept;
-    if (destination.size() < 2 || destination[1] != ':' || !system.shell->has_recycle_bin(destination[0])) {
+    if (!system.shell->has_recycle_bin(path::join(parent, pruned.front()))) {
         kept.no_recycle_bin = true;
         return kept;
     }

@@ -89,10 +89,11 @@ TEST(BackupCheck, RefusalsBeforeTheCopy) {
     using vk::app::Why;
     const vk::platform::Volume ntfs{.ready = true, .file_system = "NTFS", .free_bytes = 1u << 30};
     const vk::platform::Volume fat{.ready = true, .file_system = "FAT32", .free_bytes = four_gib * 4};
-    const Node big{{"film.mkv", "", false, four_gib}, {}};
-    const Node deep{{"Projekte", "", true, 0}, {{{long_name, "", true, 0}, {{{"x.txt", "", false, 1}, {}}}}}};
+    const Node big{{"film.mkv", "", false, false, four_gib}, {}};
+    const Node deep{{"Projekte", "", true, false, 0},
+                    {{{long_name, "", true, false, 0}, {{{"x.txt", "", false, false, 1}, {}}}}}};
     const Case cases[] = {
-        {"all fits", {Node{{"a.txt", "", false, 100}, {}}}, ntfs, Why::None},
+        {"all fits", {Node{{"a.txt", "", false, false, 100}, {}}}, ntfs, Why::None},
         {"not ready", {}, vk::platform::Volume{}, Why::NotReady},
         {"a path too long, named by its place on the stick",
          {deep},
@@ -105,7 +106,8 @@ TEST(BackupCheck, RefusalsBeforeTheCopy) {
          vk::platform::Volume{.ready = true, .file_system = "NTFS", .free_bytes = four_gib},
          Why::None},
         {"more than the free space",
-         {Node{{"a", "", false, 600u << 20}, {}}, Node{{"b", "", true, 0}, {{{"c", "", false, 500u << 20}, {}}}}},
+         {Node{{"a", "", false, false, 600u << 20}, {}},
+          Node{{"b", "", true, false, 0}, {{{"c", "", false, false, 500u << 20}, {}}}}},
          ntfs,
          Why::NoSpace},
     };
