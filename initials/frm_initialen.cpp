@@ -69,7 +69,7 @@ void FrmInitialen::on_load() {
 void FrmInitialen::read_file() {
     std::optional<std::string> initials;
     try {
-        initials = initials_codec::read(system_.files->read_text(Initials_File));
+        initials = initials_codec::read(system_.files->read_text(Initials_File, initials_codec::kMaxFileBytes));
     } catch (const Error&) {
         initials.reset();
     }

@@ -1,7 +1,6 @@
 // The settings file's profile strings, behaving like the Windows functions for what the program writes and reads.
 #include "core/error.h"
 #include "core/text.h"
-#include "platform/posix/cp1252.h"
 #include "platform/posix/rawfile.h"
 #include "platform/posix/services.h"
 #include <optional>
@@ -25,15 +24,6 @@ struct Parsed {
     std::string_view name;  // section name or key
     std::string_view value; // entry value, unquoted
 };
-
-bool same_nocase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (cp1252_fold(static_cast<unsigned char>(a[i])) != cp1252_fold(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // LF, CR LF and a lone CR all end a line, as in files edited on any system.
 std::vector<Line> split_lines(std::string_view bytes) {
@@ -78,10 +68,11 @@ Parsed parse(std::string_view bytes, const Line& line) {
 }
 
 // The first section of that name wins, as does the first of repeated keys.
-std::optional<std::size_t> find_section(std::string_view bytes, const std::vector<Line>& lines, std::string_view name) {
+std::optional<std::size_t> find_section(const CodePage& code_page, std::string_view bytes,
+                                        const std::vector<Line>& lines, std::string_view name) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Parsed parsed = parse(bytes, lines[i]);
-        if (parsed.kind == Kind::Section && same_nocase(parsed.name, name))
+        if (parsed.kind == Kind::Section && code_page.same_nocase(parsed.name, name))
             return i;
     }
     return std::nullopt;
@@ -89,7 +80,7 @@ std::optional<std::size_t> find_section(std::string_view bytes, const std::vecto
 
 std::optional<std::string> read_file(const WinPath& paths, std::string_view path) {
     try {
-        return read_bytes(paths.resolve(path));
+        return read_bytes(paths.resolve(path), kMaxSettingsBytes);
     } catch (const Error&) {
         return std::nullopt;
     }
@@ -102,19 +93,19 @@ std::string PosixProfile::get_string(std::string_view section, std::string_view 
     const std::optional<std::string> bytes = read_file(paths_, path);
     if (!bytes || capacity == 0)
         return {};
-    const std::string wanted_section = utf8_to_cp1252(text::trim_blanks(section));
-    const std::string wanted_key = utf8_to_cp1252(text::trim_blanks(key));
+    const std::string wanted_section = code_page_.to_ansi(text::trim_blanks(section));
+    const std::string wanted_key = code_page_.to_ansi(text::trim_blanks(key));
     const std::vector<Line> lines = split_lines(*bytes);
-    const auto start = find_section(*bytes, lines, wanted_section);
+    const auto start = find_section(code_page_, *bytes, lines, wanted_section);
     if (!start)
         return {};
     for (std::size_t i = *start + 1; i < lines.size(); ++i) {
         const Parsed parsed = parse(*bytes, lines[i]);
         if (parsed.kind == Kind::Section)
             break;
-        if (parsed.kind == Kind::Entry && same_nocase(parsed.name, wanted_key))
+        if (parsed.kind == Kind::Entry && code_page_.same_nocase(parsed.name, wanted_key))
             // The buffer counts ANSI characters, so the cut comes before the conversion.
-            return cp1252_to_utf8(parsed.value.substr(0, capacity - 1));
+            return code_page_.from_ansi(code_page_.cut(parsed.value, capacity - 1));
     }
     return {};
 }
@@ -126,13 +117,13 @@ void PosixProfile::write_string(std::string_view section, std::string_view key, 
         std::string bytes;
         struct stat st {};
         if (::stat(native.c_str(), &st) == 0)
-            bytes = read_bytes(native);
-        const std::string name = utf8_to_cp1252(text::trim_blanks(section));
-        const std::string wanted_key = utf8_to_cp1252(text::trim_blanks(key));
-        const std::string entry = wanted_key + "=" + utf8_to_cp1252(value);
+            bytes = read_bytes(native, kMaxSettingsBytes); // a larger file stays as it is
+        const std::string name = code_page_.to_ansi(text::trim_blanks(section));
+        const std::string wanted_key = code_page_.to_ansi(text::trim_blanks(key));
+        const std::string entry = wanted_key + "=" + code_page_.to_ansi(value);
         const std::vector<Line> lines = split_lines(bytes);
 
-        const auto start = find_section(bytes, lines, name);
+        const auto start = find_section(code_page_, bytes, lines, name);
         if (!start) {
             if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r')
                 bytes += "\r\n";
@@ -145,9 +136,9 @@ void PosixProfile::write_string(std::string_view section, std::string_view key, 
             const Parsed parsed = parse(bytes, lines[i]);
             if (parsed.kind == Kind::Section)
                 break;
-            if (parsed.kind == Kind::Entry && same_nocase(parsed.name, wanted_key)) {
+            if (parsed.kind == Kind::Entry && code_page_.same_nocase(parsed.name, wanted_key)) {
                 // The stored spelling of the key stays; only the line's text changes, not its line end.
-                const std::string replaced = std::string(parsed.name) + "=" + utf8_to_cp1252(value);
+                const std::string replaced = std::string(parsed.name) + "=" + code_page_.to_ansi(value);
                 bytes.replace(lines[i].begin, lines[i].end - lines[i].begin, replaced);
                 write_bytes(native, bytes);
                 return;

@@ -4,6 +4,7 @@
 #include "platform/posix/dosattr.h"
 #include "platform/posix/handles.h"
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -18,7 +19,7 @@ namespace {
 
 } // namespace
 
-std::string read_bytes(const std::string& native) {
+std::string read_bytes(const std::string& native, std::size_t limit) {
     Fd file(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file)
         fail("cannot open", native, errno);
@@ -27,16 +28,23 @@ std::string read_bytes(const std::string& native) {
         fail("cannot probe", native, errno);
     if (!S_ISREG(st.st_mode))
         fail("cannot read", native, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    if (static_cast<std::uintmax_t>(st.st_size) > limit)
+        fail("too large to read:", native, EFBIG);
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[16384];
     for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        // One byte past the limit tells a file that grew since it was measured.
+        const std::size_t room = limit - bytes.size();
+        const ssize_t got = ::read(file.get(), buffer, room < sizeof buffer ? room + 1 : sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             fail("cannot read", native, errno);
         if (got == 0)
             return bytes;
+        if (static_cast<std::size_t>(got) > room)
+            fail("too large to read:", native, EFBIG);
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
 }

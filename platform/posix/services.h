@@ -1,5 +1,6 @@
 // The native build's system services: Linux folders stand in for Windows drives.
 #pragma once
+#include "platform/posix/codepage.h"
 #include "platform/posix/winpath.h"
 #include "platform/system.h"
 #include <map>
@@ -20,6 +21,8 @@ struct Config {
     // The Recycle Bin of a drive by lower-case letter: a Linux folder on the same file system as the
     // drive's folder. A drive without an entry has none, so deleting with undo there destroys.
     std::map<char, std::string> recycle_bins;
+    // The ANSI code page: 1252, or 65001 for UTF-8.
+    unsigned code_page = kCodePage1252;
 };
 
 class PosixServices : public SystemServices {
@@ -39,12 +42,13 @@ class PosixServices : public SystemServices {
 // The services one by one, each in the file named like its interface.
 class PosixFiles : public Files {
   public:
-    PosixFiles(const WinPath& paths, std::string program_folder)
-        : paths_(paths), program_folder_(std::move(program_folder)) {}
+    PosixFiles(const WinPath& paths, std::string program_folder, CodePage code_page)
+        : paths_(paths), program_folder_(std::move(program_folder)), code_page_(code_page) {}
     Attributes attributes(std::string_view path) override;
     void make_folder(std::string_view path) override;
     void set_hidden_only(std::string_view path) override;
-    std::string read_text(std::string_view path) override;
+    std::string read_text(std::string_view path, std::size_t limit) override;
+    std::string read_unicode_text(std::string_view path, std::size_t limit) override;
     void write_text(std::string_view path, std::string_view text) override;
     void write_unicode_text(std::string_view path, std::string_view text) override;
     using Files::list_folder;
@@ -54,11 +58,13 @@ class PosixFiles : public Files {
   private:
     const WinPath& paths_;
     std::string program_folder_;
+    CodePage code_page_;
 };
 
 class PosixProfile : public Profile {
   public:
-    explicit PosixProfile(const WinPath& paths) : paths_(paths) {}
+    explicit PosixProfile(const WinPath& paths, CodePage code_page = CodePage(kCodePage1252))
+        : paths_(paths), code_page_(code_page) {}
     std::string get_string(std::string_view section, std::string_view key, std::size_t capacity,
                            std::string_view path) override;
     void write_string(std::string_view section, std::string_view key, std::string_view value,
@@ -66,25 +72,31 @@ class PosixProfile : public Profile {
 
   private:
     const WinPath& paths_;
+    CodePage code_page_;
 };
 
 class PosixShell : public Shell {
   public:
-    PosixShell(const WinPath& paths, std::map<char, std::string> recycle_bins)
-        : paths_(paths), recycle_bins_(std::move(recycle_bins)) {}
+    PosixShell(const WinPath& paths, const Config& config)
+        : paths_(paths), drives_(config.drives), recycle_bins_(config.recycle_bins), code_page_(config.code_page) {}
     FileOpOutcome file_operation(std::uintptr_t owner, std::uint32_t func, std::string_view from_list,
                                  std::string_view to_list, std::uint16_t flags) override;
-    bool has_recycle_bin(char letter) override;
+    bool has_recycle_bin(std::string_view path) override;
     void execute(const ShellExecuteRequest& request) override;
     bool ansi_holds(char32_t code_point) override;
 
   private:
     FileOpOutcome copy(std::string_view from_list, std::string_view to_list);
     FileOpOutcome remove(std::string_view from_list, std::uint16_t flags);
-    bool recycle(const std::string& native, const std::string& original, char letter);
+    bool recycle(const std::string& native, const std::string& original);
+    // The Recycle Bin that takes the Linux entry: its drive's, when that drive has one and the entry really
+    // lies on the drive's own file system; empty otherwise.
+    std::string recycle_bin_of(const std::string& native) const;
 
     const WinPath& paths_;
+    std::map<char, std::string> drives_;
     std::map<char, std::string> recycle_bins_;
+    CodePage code_page_;
 };
 
 // An entry in a posix Recycle Bin: "R<n>" is the entry itself, "I<n>" a text holding the Windows path
@@ -116,6 +128,11 @@ class PosixClock : public Clock {
 class PosixScreen : public Screen {
   public:
     ScreenSize size_twips() override;
+};
+
+class PosixRandom : public Random {
+  public:
+    std::string bytes(std::size_t count) override;
 };
 
 // The default for this process: drive c is "/", the working directory is the real one.

@@ -3,14 +3,13 @@
 #include "core/error.h"
 #include "core/shell_record.h"
 #include "core/utf8.h"
-#include "platform/posix/cp1252.h"
 #include "platform/posix/dosattr.h"
 #include "platform/posix/handles.h"
 #include "platform/posix/services.h"
 #include "platform/posix/winpath.h"
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -30,15 +29,25 @@ constexpr int kErrorCancelled = 0x4C7;
 constexpr int kDeInvalidFiles = 0x7C;
 constexpr int kErrorUnknown = 0x402;
 
-std::vector<std::string> split_list(std::string_view list) {
+std::vector<std::string> split_list(const CodePage& code_page, std::string_view list) {
     std::vector<std::string> items;
     while (!list.empty() && list.front() != '\0') {
         const std::size_t end = std::min(list.find('\0'), list.size());
         // The ANSI entry point sees each path in the code page: a character it lacks arrives as "?".
-        items.push_back(cp1252_to_utf8(utf8_to_cp1252(list.substr(0, end))));
+        items.push_back(code_page.from_ansi(code_page.to_ansi(list.substr(0, end))));
         list.remove_prefix(std::min(end + 1, list.size()));
     }
     return items;
+}
+
+// The path through every link, or empty when there is no such entry.
+std::string real_path(const std::string& native) {
+    char* real = ::realpath(native.c_str(), nullptr);
+    if (!real)
+        return {};
+    std::string path = real;
+    std::free(real);
+    return path;
 }
 
 std::vector<std::string> entries_of(const std::string& folder) {
@@ -161,8 +170,8 @@ FileOpOutcome PosixShell::file_operation(std::uintptr_t, std::uint32_t func, std
 
 FileOpOutcome PosixShell::copy(std::string_view from_list, std::string_view to_list) {
     // There is no user to ask headless: every question (replace, create the folder) is answered yes.
-    const std::vector<std::string> sources = split_list(from_list);
-    const std::vector<std::string> targets = split_list(to_list);
+    const std::vector<std::string> sources = split_list(code_page_, from_list);
+    const std::vector<std::string> targets = split_list(code_page_, to_list);
     if (sources.empty() || targets.empty())
         return {kDeInvalidFiles, false};
 
@@ -235,28 +244,52 @@ FileOpOutcome PosixShell::copy(std::string_view from_list, std::string_view to_l
 }
 
 bool PosixShell::ansi_holds(char32_t code_point) {
-    if (code_point < 0x80)
-        return true;
-    if (code_point >= 0x10000)
+    return code_page_.holds(code_point);
+}
+
+bool PosixShell::has_recycle_bin(std::string_view path) {
+    try {
+        return !recycle_bin_of(paths_.resolve(path)).empty();
+    } catch (const Error&) {
         return false;
-    // Through the code page and back: a character it lacks comes back as "?".
-    std::string text;
-    utf8::append(text, code_point);
-    const std::string round = cp1252_to_utf8(utf8_to_cp1252(text));
-    const utf8::Char back = utf8::decode(round, 0);
-    return back.valid && back.code_point == code_point && back.length == round.size();
+    }
 }
 
-bool PosixShell::has_recycle_bin(char letter) {
-    return recycle_bins_.count(static_cast<char>(std::tolower(static_cast<unsigned char>(letter)))) != 0;
-}
-
-bool PosixShell::recycle(const std::string& native, const std::string& original, char letter) {
-    const auto bin = recycle_bins_.find(letter);
+std::string PosixShell::recycle_bin_of(const std::string& native) const {
+    // Through every link to where the entry really is, then the drive whose own folder holds that.
+    const std::string where = real_path(native);
+    if (where.empty())
+        return {};
+    std::size_t best = 0;
+    auto drive = drives_.end();
+    for (auto it = drives_.begin(); it != drives_.end(); ++it) {
+        const std::string root = real_path(it->second);
+        const bool holds = !root.empty() && where.starts_with(root) &&
+                           (where.size() == root.size() || where[root.size()] == '/' || root == "/");
+        if (holds && root.size() >= best) {
+            best = root.size();
+            drive = it;
+        }
+    }
+    if (drive == drives_.end())
+        return {};
+    const auto bin = recycle_bins_.find(drive->first);
     if (bin == recycle_bins_.end())
+        return {};
+    // A file system mounted below the drive's folder is a volume of its own, without that Recycle Bin.
+    struct stat entry {
+    }, root{};
+    if (::stat(where.c_str(), &entry) != 0 || ::stat(drive->second.c_str(), &root) != 0 || entry.st_dev != root.st_dev)
+        return {};
+    return bin->second;
+}
+
+bool PosixShell::recycle(const std::string& native, const std::string& original) {
+    const std::string bin = recycle_bin_of(native);
+    if (bin.empty())
         return false;
     std::error_code error;
-    std::filesystem::create_directories(bin->second, error);
+    std::filesystem::create_directories(bin, error);
     if (error)
         return false;
     const std::time_t now = std::time(nullptr);
@@ -265,8 +298,8 @@ bool PosixShell::recycle(const std::string& native, const std::string& original,
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
     for (unsigned n = 1; n < 100000; ++n) {
-        const std::string item = join(bin->second, kRecycledPrefix + std::to_string(n));
-        const std::string info = join(bin->second, kRecycledInfoPrefix + std::to_string(n));
+        const std::string item = join(bin, kRecycledPrefix + std::to_string(n));
+        const std::string info = join(bin, kRecycledInfoPrefix + std::to_string(n));
         // The info file is made exclusively first: it claims the number.
         Fd fd(::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (!fd) {
@@ -289,32 +322,30 @@ bool PosixShell::recycle(const std::string& native, const std::string& original,
 FileOpOutcome PosixShell::remove(std::string_view from_list, std::uint16_t flags) {
     struct Doomed {
         std::string native, original;
-        char letter;
     };
     // Every source is found before anything goes, so a bad list deletes nothing.
     std::vector<Doomed> doomed;
-    const std::vector<std::string> sources = split_list(from_list);
+    const std::vector<std::string> sources = split_list(code_page_, from_list);
     if (sources.empty())
         return {kDeInvalidFiles, false};
     for (const std::string& source : sources) {
         try {
             std::string last;
             const std::string folder = paths_.resolve_parent(source, last);
-            const char letter = paths_.drive_of(source);
             const std::string prefix = source.substr(0, source.find_last_of("\\/:") + 1);
             if (last.empty())
                 return {kDeInvalidFiles, false}; // a drive's root is never deleted
             if (has_wildcard(last)) {
                 for (const std::string& name : entries_of(folder))
                     if (wildcard_match(last, name))
-                        doomed.push_back({join(folder, name), prefix + name, letter});
+                        doomed.push_back({join(folder, name), prefix + name});
                 continue;
             }
             const std::string name = find_entry_nocase(folder, last);
             struct stat st {};
             if (::lstat(join(folder, name).c_str(), &st) != 0)
                 return {kErrorFileNotFound, false};
-            doomed.push_back({join(folder, name), prefix + name, letter});
+            doomed.push_back({join(folder, name), prefix + name});
         } catch (const Error&) {
             return {kErrorFileNotFound, false};
         }
@@ -326,7 +357,7 @@ FileOpOutcome PosixShell::remove(std::string_view from_list, std::uint16_t flags
         (flags & shell_record::kWantNukeWarning) != 0 || (flags & shell_record::kNoConfirmation) == 0;
     int code = 0;
     for (const Doomed& entry : doomed) {
-        if (undo && recycle(entry.native, entry.original, entry.letter))
+        if (undo && recycle(entry.native, entry.original))
             continue;
         if (ask_before_destroying)
             return {kErrorCancelled, true};

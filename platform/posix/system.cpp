@@ -7,8 +7,9 @@ namespace vk::platform::posix {
 
 struct PosixServices::Parts {
     explicit Parts(Config config)
-        : paths(config.drives, config.working_directory), files(paths, config.program_folder), profile(paths),
-          shell(paths, config.recycle_bins), drives(config) {}
+        : paths(config.drives, config.working_directory),
+          files(paths, config.program_folder, CodePage(config.code_page)), profile(paths, CodePage(config.code_page)),
+          shell(paths, config), drives(config) {}
     WinPath paths;
     PosixFiles files;
     PosixProfile profile;
@@ -16,13 +17,15 @@ struct PosixServices::Parts {
     PosixDrives drives;
     PosixClock clock;
     PosixScreen screen;
+    PosixRandom random;
 };
 
 PosixServices::PosixServices(Config config) : parts_(std::make_unique<Parts>(std::move(config))) {}
 PosixServices::~PosixServices() = default;
 
 System PosixServices::system() {
-    return {&parts_->files, &parts_->profile, &parts_->shell, &parts_->drives, &parts_->clock, &parts_->screen};
+    return {&parts_->files, &parts_->profile, &parts_->shell, &parts_->drives,
+            &parts_->clock, &parts_->screen,  &parts_->random};
 }
 
 namespace {

@@ -47,4 +47,17 @@ std::string from_wide(std::wstring_view wide) {
     return utf8::from_utf16(std::u16string(wide.begin(), wide.end()));
 }
 
+std::wstring long_path(std::string_view path) {
+    const std::wstring given = to_wide(path);
+    const DWORD need = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    std::wstring full(need, L'\0');
+    const DWORD got = need ? GetFullPathNameW(given.c_str(), need, full.data(), nullptr) : 0;
+    if (got == 0 || got >= need)
+        return {};
+    full.resize(got);
+    if (full.rfind(L"\\\\", 0) != 0)
+        full = L"\\\\?\\" + full;
+    return full;
+}
+
 } // namespace vk::platform::win32

@@ -12,4 +12,8 @@ std::string from_ansi(std::string_view ansi);
 std::wstring to_wide(std::string_view utf8);
 std::string from_wide(std::wstring_view wide);
 
+// The full path for the "W" entry points, with the long-path prefix unless it is a UNC path or has one, so no
+// depth is out of reach; empty when the path cannot be resolved.
+std::wstring long_path(std::string_view utf8);
+
 } // namespace vk::platform::win32

@@ -10,6 +10,8 @@
 namespace vk::platform::win32 {
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 [[noreturn]] void fail(std::string_view what, std::string_view path) {
     throw Error(std::string(what) + " \"" + std::string(path) + "\" (error " + std::to_string(GetLastError()) + ")");
 }
@@ -46,22 +48,44 @@ void Win32Files::set_hidden_only(std::string_view path) {
         fail("cannot set attributes of", path);
 }
 
-std::string Win32Files::read_text(std::string_view path) {
+std::string Win32Files::read_bytes(std::string_view path, std::size_t limit) {
     const QuietErrors quiet;
     const FileHandle file(CreateFileA(to_ansi(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         fail("cannot open", path);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size))
+        fail("cannot measure", path);
+    if (static_cast<ULONGLONG>(size.QuadPart) > limit)
+        throw Error("too large to read: \"" + std::string(path) + "\"");
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(size.QuadPart));
     char chunk[4096];
     for (;;) {
+        // One byte past the limit tells a file that grew since it was measured.
+        const std::size_t room = limit - bytes.size();
+        const DWORD want = room < sizeof chunk ? static_cast<DWORD>(room + 1) : DWORD{sizeof chunk};
         DWORD got = 0;
-        if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr))
+        if (!ReadFile(file.get(), chunk, want, &got, nullptr))
             fail("cannot read", path);
         if (got == 0)
             break;
+        if (got > room)
+            throw Error("too large to read: \"" + std::string(path) + "\"");
         bytes.append(chunk, got);
     }
+    return bytes;
+}
+
+std::string Win32Files::read_text(std::string_view path, std::size_t limit) {
+    return from_ansi(read_bytes(path, limit));
+}
+
+std::string Win32Files::read_unicode_text(std::string_view path, std::size_t limit) {
+    const std::string bytes = read_bytes(path, limit);
+    if (bytes.starts_with(kByteOrderMark)) // through UTF-16 and back: a malformed byte becomes U+FFFD
+        return from_wide(to_wide(std::string_view(bytes).substr(kByteOrderMark.size())));
     return from_ansi(bytes);
 }
 
@@ -70,7 +94,7 @@ void Win32Files::write_text(std::string_view path, std::string_view text) {
 }
 
 void Win32Files::write_unicode_text(std::string_view path, std::string_view text) {
-    write_bytes(path, "\xEF\xBB\xBF" + std::string(text));
+    write_bytes(path, std::string(kByteOrderMark) + std::string(text));
 }
 
 void Win32Files::write_bytes(std::string_view path, const std::string& bytes) {
@@ -123,17 +147,11 @@ std::string Win32Files::program_folder() {
 // name and every depth, not only what the ANSI code page and MAX_PATH can hold.
 std::vector<FolderEntry> Win32Files::list_folder(std::string_view path, ShortNames short_names) {
     const QuietErrors quiet;
-    const std::wstring given = to_wide(path);
-    const DWORD need = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
-    std::wstring full(need, L'\0');
-    const DWORD got = need ? GetFullPathNameW(given.c_str(), need, full.data(), nullptr) : 0;
-    if (got == 0 || got >= need)
+    std::wstring full = long_path(path);
+    if (full.empty())
         fail("cannot resolve", path);
-    full.resize(got);
     if (full.back() != L'\\')
         full += L'\\';
-    if (full.rfind(L"\\\\", 0) != 0)
-        full = L"\\\\?\\" + full;
 
     // Fetched in large batches, and without the short names unless asked for: looking up an alias costs the file
     // system a search an entry, and the basic level leaves cAlternateFileName empty. A system that refuses
@@ -165,7 +183,10 @@ std::vector<FolderEntry> Win32Files::list_folder(std::string_view path, ShortNam
         FolderEntry& entry = entries.emplace_back();
         entry.name.assign(name, static_cast<std::size_t>(bytes));
         entry.folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entry.reparse = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         entry.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        entry.modified = (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) |
+                         found.ftLastWriteTime.dwLowDateTime;
         if (short_names == ShortNames::Take) {
             const std::wstring_view alias = found.cAlternateFileName;
             if (!alias.empty())

@@ -14,7 +14,8 @@ class Win32Files : public Files {
     Attributes attributes(std::string_view path) override;
     void make_folder(std::string_view path) override;
     void set_hidden_only(std::string_view path) override;
-    std::string read_text(std::string_view path) override;
+    std::string read_text(std::string_view path, std::size_t limit) override;
+    std::string read_unicode_text(std::string_view path, std::size_t limit) override;
     void write_text(std::string_view path, std::string_view text) override;
     void write_unicode_text(std::string_view path, std::string_view text) override;
     using Files::list_folder;
@@ -22,6 +23,7 @@ class Win32Files : public Files {
     std::string program_folder() override;
 
   private:
+    std::string read_bytes(std::string_view path, std::size_t limit);
     void write_bytes(std::string_view path, const std::string& bytes);
 };
 
@@ -43,7 +45,7 @@ class Win32Shell : public Shell {
     Win32Shell& operator=(const Win32Shell&) = delete;
     FileOpOutcome file_operation(std::uintptr_t owner, std::uint32_t func, std::string_view from_list,
                                  std::string_view to_list, std::uint16_t flags) override;
-    bool has_recycle_bin(char letter) override;
+    bool has_recycle_bin(std::string_view path) override;
     void execute(const ShellExecuteRequest& request) override;
     bool ansi_holds(char32_t code_point) override;
 
@@ -75,6 +77,11 @@ class Win32Clock : public Clock {
 class Win32Screen : public Screen {
   public:
     ScreenSize size_twips() override;
+};
+
+class Win32Random : public Random {
+  public:
+    std::string bytes(std::size_t count) override;
 };
 
 } // namespace vk::platform::win32

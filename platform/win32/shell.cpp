@@ -2,8 +2,8 @@
 // and COM are loaded on the first of them.
 #include "core/shell_record.h"
 #include "platform/win32/ansi.h"
+#include "platform/win32/quiet_errors.h"
 #include "platform/win32/services.h"
-#include <cctype>
 #include <string>
 #include <windows.h>
 // after windows.h
@@ -111,7 +111,12 @@ FileOpOutcome Win32Shell::file_operation(std::uintptr_t owner, std::uint32_t fun
 bool Win32Shell::ansi_holds(char32_t code_point) {
     if (code_point < 0x80)
         return true;
-    if (code_point >= 0xD800 && (code_point <= 0xDFFF || code_point > 0xFFFF))
+    if (code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF))
+        return false;
+    // UTF-8 holds every scalar value; it also refuses the best-fit flag and the used-default pointer.
+    if (GetACP() == CP_UTF8)
+        return true;
+    if (code_point > 0xFFFF)
         return false;
     const wchar_t wide = static_cast<wchar_t>(code_point);
     char bytes[8] = {};
@@ -124,16 +129,47 @@ bool Win32Shell::ansi_holds(char32_t code_point) {
     return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, got, back, 4) == 1 && back[0] == wide;
 }
 
-bool Win32Shell::has_recycle_bin(char letter) {
-    const wchar_t root[] = {static_cast<wchar_t>(std::toupper(static_cast<unsigned char>(letter))), L':', L'\\', 0};
+bool Win32Shell::has_recycle_bin(std::string_view path) {
+    const QuietErrors quiet;
+    const std::wstring given = long_path(path);
+    if (given.empty())
+        return false;
+    // Opened without access, only to ask where it really is: through junctions, links and mounted folders.
+    const FileHandle entry(CreateFileW(given.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!entry)
+        return false;
+    std::wstring final_path;
+    // A volume without a drive letter has no DOS path, only its GUID one.
+    for (const DWORD kind : {DWORD{VOLUME_NAME_DOS}, DWORD{VOLUME_NAME_GUID}}) {
+        const DWORD need = GetFinalPathNameByHandleW(entry.get(), nullptr, 0, kind);
+        if (need == 0)
+            continue;
+        final_path.assign(need, L'\0');
+        const DWORD got = GetFinalPathNameByHandleW(entry.get(), final_path.data(), need, kind);
+        if (got > 0 && got < need) {
+            final_path.resize(got);
+            break;
+        }
+        final_path.clear();
+    }
+    if (final_path.empty())
+        return false;
+    std::wstring root(final_path.size() + 2, L'\0');
+    if (!GetVolumePathNameW(final_path.c_str(), root.data(), static_cast<DWORD>(root.size())))
+        return false;
+    root.resize(root.find(L'\0'));
+    // "\\?\C:\" is asked as "C:\", the form every caller of the two functions below knows.
+    if (root.size() == 7 && root.rfind(L"\\\\?\\", 0) == 0 && root[5] == L':')
+        root.erase(0, 4);
     // Removable and network drives have no Recycle Bin: the shell's delete destroys there. A fixed drive
     // has one when the shell can tell its size.
-    if (GetDriveTypeW(root) != DRIVE_FIXED)
+    if (GetDriveTypeW(root.c_str()) != DRIVE_FIXED)
         return false;
     const auto query = reinterpret_cast<SHQueryRecycleBinWFn>(shell_entry("SHQueryRecycleBinW"));
     SHQUERYRBINFO info{};
     info.cbSize = sizeof info;
-    return query && query(root, &info) == S_OK;
+    return query && query(root.c_str(), &info) == S_OK;
 }
 
 void Win32Shell::execute(const ShellExecuteRequest& request) {

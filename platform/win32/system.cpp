@@ -7,7 +7,7 @@ namespace {
 
 class Win32Services : public SystemServices {
   public:
-    System system() override { return System{&files_, &profile_, &shell_, &drives_, &clock_, &screen_}; }
+    System system() override { return System{&files_, &profile_, &shell_, &drives_, &clock_, &screen_, &random_}; }
 
   private:
     win32::Win32Files files_;
@@ -16,6 +16,7 @@ class Win32Services : public SystemServices {
     win32::Win32Drives drives_;
     win32::Win32Clock clock_;
     win32::Win32Screen screen_;
+    win32::Win32Random random_;
 };
 
 } // namespace

@@ -120,7 +120,8 @@ TEST(BackupCheck, RefusalsBeforeTheCopy) {
     const vk::platform::Volume ntfs{.ready = true, .file_system = "NTFS", .free_bytes = 1u << 30};
     const vk::platform::Volume fat{.ready = true, .file_system = "FAT32", .free_bytes = four_gib * 4};
     const Node big{{"film.mkv", "", false, four_gib}, {}};
-    const Node deep{{"Projekte", "", true, 0}, {{{long_name, "", true, 0}, {{{"x.txt", "", false, 1}, {}}}}}};
+    const Node deep{{"Projekte", "", true, 0},
+                    {{{long_name, "", true, 0}, {{{"x.txt", "", false, 1}, {}}}}}};
     const Case cases[] = {
         {"all fits", {Node{{"a.txt", "", false, 100}, {}}}, ntfs, Why::None},
         {"not ready", {}, vk::platform::Volume{}, Why::NotReady},
@@ -135,7 +136,8 @@ TEST(BackupCheck, RefusalsBeforeTheCopy) {
          vk::platform::Volume{.ready = true, .file_system = "NTFS", .free_bytes = four_gib},
          Why::None},
         {"more than the free space",
-         {Node{{"a", "", false, 600u << 20}, {}}, Node{{"b", "", true, 0}, {{{"c", "", false, 500u << 20}, {}}}}},
+         {Node{{"a", "", false, 600u << 20}, {}},
+          Node{{"b", "", true, 0}, {{{"c", "", false, 500u << 20}, {}}}}},
          ntfs,
          Why::NoSpace},
     };

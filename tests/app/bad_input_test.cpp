@@ -1,5 +1,7 @@
 // Damaged settings and initials files, and a settings folder that is missing or read-only: the program
 // starts, shows what the files allow and keeps the other values.
+#include "core/initials_codec.h"
+#include "platform/profile.h"
 #include "support/app_harness.h"
 #include <gtest/gtest.h>
 
@@ -38,13 +40,17 @@ TEST(BadSettings, NeverStopTheProgram) {
         std::string content;
         Outcome expected;
     };
-    std::string huge = "[Hauptform]\r\nDrive1=1\r\n[frmLanguages]\r\nOption1=" + std::string(1 << 20, '7') + "\r\n";
+    const std::string good = "[Hauptform]\r\nDrive1=1\r\n[frmLanguages]\r\nOption1=";
+    const std::string huge = good + std::string(1 << 16, '7') + "\r\n";
+    // Past the size of any settings file: not read at all, so the values in it count for nothing.
+    const std::string oversized = good + "-1\r\n;" + std::string(vk::platform::kMaxSettingsBytes, ' ') + "\r\n";
     const Case cases[] = {
         {"empty file", "", {"e:", false}},
         {"truncated line", "[Hauptform]\r\nDri", {"e:", false}},
         {"truncated section", "[Hauptf", {"e:", false}},
         {"binary", binary_junk(4096), {"e:", false}},
         {"huge value: 255 sevens are a number", huge, {"d:", true}},
+        {"larger than a settings file can be", oversized, {"e:", false}},
         {"drive and language as words", "[Hauptform]\r\nDrive1=two\r\n[frmLanguages]\r\nOption1=yes\r\n", {"c:", true}},
         {"numbers out of range", "[Hauptform]\r\nDrive1=99999\r\n[frmLanguages]\r\nOption2=1e400\r\n", {"c:", true}},
         {"hand-edited with spaces",
@@ -104,7 +110,9 @@ TEST(BadInitials, NeverStopTheProgram) {
         {"empty", "", ""},
         {"truncated", "\"A", ""},
         {"binary", binary_junk(64), ""},
-        {"huge", "\"" + std::string(1 << 20, 'Z') + "\"\r\n", "ZZZZ"},
+        {"huge", "\"" + std::string(1 << 15, 'Z') + "\"\r\n", "ZZZZ"},
+        {"larger than an initials file can be", "\"" + std::string(vk::initials_codec::kMaxFileBytes, 'Z') + "\"\r\n",
+         ""},
         {"unquoted", "ABCDEF\r\n", "BCDE"},
     };
     for (const Case& c : cases) {

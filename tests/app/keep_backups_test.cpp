@@ -150,7 +150,7 @@ TEST_F(KeepBackups, TheLastThreeLeaveThreeAndTheOldestGoesToTheRecycleBin) {
 TEST_F(KeepBackups, NoRecycleBinOnTheTargetPrunesNothingAndSaysSo) {
     struct NoBin : vk::test::RecordingShell {
         using RecordingShell::RecordingShell;
-        bool has_recycle_bin(char) override { return false; }
+        bool has_recycle_bin(std::string_view) override { return false; }
     };
     for (int run = 0; run < 3; ++run)
         back_up();

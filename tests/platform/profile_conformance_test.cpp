@@ -1,6 +1,7 @@
 // The profile-string functions as the settings file uses them, against whatever services this build has.
 #include "platform/system.h"
 #include "support/scratch.h"
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
@@ -98,6 +99,27 @@ TEST_F(ProfileConformance, MissingSectionKeyOrValueReadsEmpty) {
     EXPECT_EQ(get("S", "M"), "") << "key of another section";
     EXPECT_EQ(get("U", "L"), "") << "no such section";
     EXPECT_EQ(get("S", "L"), "1");
+}
+
+// A settings file of exactly `size` bytes: one entry, then lines of comment.
+std::string settings_of_size(std::size_t size) {
+    std::string text = "[S]\r\nK=V\r\n";
+    while (text.size() < size) {
+        const std::size_t line = std::min<std::size_t>(size - text.size(), 64);
+        text += line < 3 ? std::string(line, '\n') : ";" + std::string(line - 3, ' ') + "\r\n";
+    }
+    return text;
+}
+
+TEST_F(ProfileConformance, AFileLargerThanAnySettingsFileIsNeitherReadNorWritten) {
+    put(settings_of_size(platform::kMaxSettingsBytes));
+    EXPECT_EQ(get("S", "K"), "V");
+    const std::string oversized = settings_of_size(platform::kMaxSettingsBytes + 1);
+    put(oversized);
+    EXPECT_EQ(get("S", "K"), "");
+    profile.write_string("S", "K", "W", ini);
+    profile.write_string("T", "K", "W", ini);
+    EXPECT_EQ(bytes(), oversized);
 }
 
 struct ReadCase {

@@ -13,6 +13,10 @@ inline void put(const std::filesystem::path& file, std::string_view content) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
 }
+inline const std::filesystem::path& put_empty(const std::filesystem::path& file) {
+    put(file, "");
+    return file;
+}
 inline std::string bytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream out;

@@ -1,6 +1,7 @@
 // The shell's delete on the drive folders: into the drive's Recycle Bin and back, and never destroyed unasked.
 #include "posix_fixture.h"
 #include <map>
+#include <sys/stat.h>
 
 namespace vk::test {
 namespace {
@@ -44,8 +45,6 @@ class Delete : public ::testing::Test {
 };
 
 TEST_F(Delete, WithUndoGoesIntoTheDrivesRecycleBinAndCanBeRestored) {
-    EXPECT_TRUE(system.shell->has_recycle_bin('D'));
-    EXPECT_FALSE(system.shell->has_recycle_bin('e'));
     const auto outcome = system.shell->file_operation(
         0, kFoDelete, list({"d:\\+Vemokeep\\OLD1", "d:\\+Vemokeep\\old1.ini"}), list({}), kPruneFlags);
     EXPECT_EQ(outcome.code, 0);
@@ -88,6 +87,62 @@ TEST_F(Delete, WhatCannotBeRecycledIsDestroyedOnlyWhenTheCallerWaivedEveryQuesti
             << c.what;
         EXPECT_EQ(names(bin), std::vector<std::string>{}) << c.what;
     }
+}
+
+TEST_F(Delete, TheRecycleBinIsAskedOfTheDriveThatReallyHoldsThePath) {
+    // d:\linked is e's folder, e:\tod d's, e:\outside a folder beside d's whose name begins like it; d:\inner
+    // is drive f, which has no Recycle Bin.
+    std::filesystem::create_directories(e / "backups" / "b1");
+    std::filesystem::create_directory_symlink(e / "backups", d / "linked");
+    std::filesystem::create_directory_symlink(d / "+Vemokeep", e / "tod");
+    std::filesystem::create_directories(scratch.native() / "dd" / "y");
+    std::filesystem::create_directory_symlink(scratch.native() / "dd", e / "outside");
+    std::filesystem::create_directories(d / "inner" / "x");
+    auto with_f = config(scratch);
+    with_f.drives['f'] = (d / "inner").string();
+    platform::posix::PosixServices services_f{with_f};
+
+    const std::pair<const char*, bool> cases[] = {
+        {"d:\\+Vemokeep\\old1", true},
+        {"D:\\+VEMOKEEP\\OLD1.INI", true},
+        {"d:\\", true},
+        {"e:\\x.txt", false},
+        {"d:\\+Vemokeep\\missing", false},
+        {"q:\\", false},
+        {"d:\\linked\\b1", false},
+        {"e:\\tod\\old1", true},
+        {"e:\\outside\\y", false},
+        {"d:\\inner\\x", false},
+        {"f:\\x", false},
+    };
+    for (const auto& [path, has] : cases)
+        EXPECT_EQ(services_f.system().shell->has_recycle_bin(path), has) << path;
+    EXPECT_TRUE(system.shell->has_recycle_bin("d:\\inner\\x")) << "without drive f, d's own folder";
+
+    // The delete keeps to the same rule: e's folder seen through d is not recycled into d's bin.
+    const auto outcome = system.shell->file_operation(0, kFoDelete, list({"d:\\linked\\b1"}), list({}), kPruneFlags);
+    EXPECT_TRUE(outcome.any_aborted);
+    EXPECT_TRUE(std::filesystem::exists(e / "backups" / "b1"));
+    EXPECT_EQ(names(bin), std::vector<std::string>{});
+}
+
+TEST(RecycleBin, AFileSystemMountedBelowTheDrivesFolderHasNone) {
+    struct stat root {
+    }, proc{}, etc{};
+    ASSERT_EQ(::stat("/", &root), 0);
+    ASSERT_EQ(::stat("/proc", &proc), 0);
+    ASSERT_EQ(::stat("/etc", &etc), 0);
+    if (proc.st_dev == root.st_dev || etc.st_dev != root.st_dev)
+        GTEST_SKIP() << "needs /proc mounted and /etc on the root file system";
+    ScratchDir scratch;
+    platform::posix::Config config;
+    config.drives = {{'r', "/"}};
+    config.working_directory = "r:\\";
+    config.program_folder = "r:\\";
+    config.recycle_bins = {{'r', (scratch.native() / "bin").string()}};
+    platform::posix::PosixServices services{config};
+    EXPECT_TRUE(services.system().shell->has_recycle_bin("r:\\etc"));
+    EXPECT_FALSE(services.system().shell->has_recycle_bin("r:\\proc\\self"));
 }
 
 TEST_F(Delete, ABadListDeletesNothing) {

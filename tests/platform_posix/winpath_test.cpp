@@ -60,7 +60,7 @@ TEST_F(WinPathTest, WritingThroughEitherNameKeepsTheStoredOne) {
     const auto folder = e / "+Vemo" / "+Vemokeep";
     EXPECT_EQ(bytes(folder / "+Vemokeep_initialen.txt"), "\"AB\"\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
-    EXPECT_EQ(system.files->read_text("\\+VEMO\\+VEMOKEEP\\+VEMOKEEP_INITIALEN.TXT"), "\"AB\"\r\n");
+    EXPECT_EQ(system.files->read_text("\\+VEMO\\+VEMOKEEP\\+VEMOKEEP_INITIALEN.TXT", 64), "\"AB\"\r\n");
 }
 
 TEST(Wildcard, MatchesLikeTheShellWithoutCase) {

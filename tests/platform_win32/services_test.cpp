@@ -2,7 +2,9 @@
 #include "core/error.h"
 #include "platform/system.h"
 #include "platform/win32/ansi.h"
+#include "platform/win32/handles.h"
 #include "shellcopy/file_operation.h"
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <windows.h>
 // after windows.h
 #include <objbase.h>
+#include <winioctl.h>
 
 namespace vk {
 namespace {
@@ -184,16 +187,108 @@ TEST_F(Win32Services, TextIsStoredInTheAnsiCodePage) {
     ASSERT_TRUE(fs::exists(on_disk)) << "the file name went through the wrong code page";
     EXPECT_EQ(bytes_of(on_disk), platform::win32::to_ansi(text));
     EXPECT_EQ(bytes_of(on_disk).size(), text.size() - 2);
-    EXPECT_EQ(sys_.files->read_text(at(name)), text);
+    EXPECT_EQ(sys_.files->read_text(at(name), 1024), text);
 
     sys_.files->write_text(at(name), ""); // replaces, never appends
-    EXPECT_EQ(sys_.files->read_text(at(name)), "");
-    EXPECT_THROW(sys_.files->read_text(at("nothing.txt")), Error);
+    EXPECT_EQ(sys_.files->read_text(at(name), 1024), "");
+    EXPECT_THROW(sys_.files->read_text(at("nothing.txt"), 1024), Error);
 
     put(root_ / "hidden.txt", "old");
     sys_.files->set_hidden_only(at("hidden.txt"));
     sys_.files->write_text(at("hidden.txt"), "new");
     EXPECT_EQ(bytes_of(root_ / "hidden.txt"), "new");
+}
+
+TEST_F(Win32Services, UnicodeTextComesBackWithoutItsMarkAndAFileWithoutOneReadsAsAnsi) {
+    const std::string text = "\u03A9\u2603 \u00C4\r\n";
+    sys_.files->write_unicode_text(at("u.txt"), text);
+    EXPECT_EQ(bytes_of(root_ / "u.txt"), "\xEF\xBB\xBF" + text);
+    EXPECT_EQ(sys_.files->read_unicode_text(at("u.txt"), 64), text);
+    put(root_ / "plain.txt", platform::win32::to_ansi("\u00C4\u00FC"));
+    EXPECT_EQ(sys_.files->read_unicode_text(at("plain.txt"), 64), "\u00C4\u00FC");
+    put(root_ / "bad.txt", "\xEF\xBB\xBF"
+                           "a\xFF");
+    EXPECT_EQ(sys_.files->read_unicode_text(at("bad.txt"), 64), "a\uFFFD");
+}
+
+TEST_F(Win32Services, AFileLargerThanTheLimitIsUnreadable) {
+    put(root_ / "three.txt", "abc");
+    put(root_ / "marked.txt", "\xEF\xBB\xBF\xC3\xBC"); // the mark counts: five bytes
+    EXPECT_EQ(sys_.files->read_text(at("three.txt"), 3), "abc");
+    EXPECT_THROW(sys_.files->read_text(at("three.txt"), 2), Error);
+    EXPECT_EQ(sys_.files->read_unicode_text(at("marked.txt"), 5), "\u00FC");
+    EXPECT_THROW(sys_.files->read_unicode_text(at("marked.txt"), 4), Error);
+
+    // Measured before it is read: a sparse file of 4 GiB fails at once, whatever it would take to read.
+    {
+        const platform::win32::FileHandle huge(CreateFileW((root_ / "huge.bin").wstring().c_str(), GENERIC_WRITE, 0,
+                                                           nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(huge);
+        DWORD ignored = 0;
+        DeviceIoControl(huge.get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
+        LARGE_INTEGER size{};
+        size.QuadPart = std::int64_t{4} << 30;
+        ASSERT_TRUE(SetFilePointerEx(huge.get(), size, nullptr, FILE_BEGIN) && SetEndOfFile(huge.get()));
+    }
+    EXPECT_THROW(sys_.files->read_text(at("huge.bin"), 1 << 20), Error);
+    EXPECT_THROW(sys_.files->read_unicode_text(at("huge.bin"), 1 << 20), Error);
+}
+
+// A FILETIME as the file system keeps it: 2024-03-09 10:15:03.1234567 UTC, and one before 1970.
+constexpr std::uint64_t kFileTicks = 133544529031234567u;
+constexpr std::uint64_t kFolderTicks = 116444736000000000u - 864000000000u + 9999999u;
+
+void set_last_write(const fs::path& entry, std::uint64_t ticks) {
+    const platform::win32::FileHandle handle(CreateFileW(entry.wstring().c_str(), FILE_WRITE_ATTRIBUTES,
+                                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(handle) << entry;
+    FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    ASSERT_TRUE(SetFileTime(handle.get(), nullptr, nullptr, &time)) << entry;
+}
+
+TEST_F(Win32Services, ListingGivesTheLastWriteThatWasSet) {
+    fs::create_directories(root_ / "list" / "sub");
+    put(root_ / "list" / "f.txt", "12345");
+    set_last_write(root_ / "list" / "f.txt", kFileTicks);
+    set_last_write(root_ / "list" / "sub", kFolderTicks);
+    std::map<std::string, platform::FolderEntry> got;
+    for (const auto& entry : sys_.files->list_folder(at("list")))
+        got[entry.name] = entry;
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got["f.txt"].modified, kFileTicks);
+    EXPECT_EQ(got["sub"].modified, kFolderTicks);
+    EXPECT_FALSE(got["f.txt"].reparse);
+    EXPECT_FALSE(got["sub"].reparse);
+}
+
+// VEMOKEEP_LINKED_FOLDER: a folder that the test run made with a link to a folder in it ("linked" -> "target"); under
+// Wine a Linux symbolic link, which Wine shows as Windows shows a directory link. (Wine leaves VK_* variables out.)
+TEST_F(Win32Services, AFolderLinkIsListedAsAReparsePoint) {
+    const char* folder = std::getenv("VEMOKEEP_LINKED_FOLDER");
+    if (!folder)
+        GTEST_SKIP() << "VEMOKEEP_LINKED_FOLDER is not set";
+    std::map<std::string, platform::FolderEntry> got;
+    for (const auto& entry : sys_.files->list_folder(folder))
+        got[entry.name] = entry;
+    ASSERT_TRUE(got.contains("linked") && got.contains("target"));
+    EXPECT_TRUE(got["linked"].folder);
+    EXPECT_TRUE(got["linked"].reparse);
+    EXPECT_FALSE(got["target"].reparse);
+    // The Recycle Bin is asked through the link, of the volume the target is on.
+    EXPECT_EQ(sys_.shell->has_recycle_bin(std::string(folder) + "\\linked"),
+              sys_.shell->has_recycle_bin(std::string(folder) + "\\target"));
+}
+
+TEST_F(Win32Services, RandomBytesHaveTheirSizeAndNeverRepeat) {
+    const std::string first = sys_.random->bytes(32);
+    const std::string second = sys_.random->bytes(32);
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(second.size(), 32u);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, std::string(32, '\0'));
+    EXPECT_EQ(sys_.random->bytes(0), "");
+    EXPECT_EQ(sys_.random->bytes(100000).size(), 100000u);
 }
 
 TEST_F(Win32Services, ProgramFolderHoldsTheExe) {
@@ -251,14 +346,13 @@ TEST_F(Win32Services, VolumeOfCIsReadyAndAMissingDriveIsNot) {
     EXPECT_FALSE(sys_.drives->volume(missing).ready) << missing;
 }
 
-// Wine's own answer holds for every root, a drive that is not there too: the drive must be a fixed one.
 // Start-up leaves COM alone; the first shell call enters a single-threaded apartment on its thread, which the
 // services leave when they end.
 TEST_F(Win32Services, TheFirstShellCallEntersASingleThreadedApartment) {
     APTTYPE type{};
     APTTYPEQUALIFIER qualifier{};
     EXPECT_EQ(CoGetApartmentType(&type, &qualifier), CO_E_NOTINITIALIZED);
-    EXPECT_TRUE(sys_.shell->has_recycle_bin('c'));
+    EXPECT_TRUE(sys_.shell->has_recycle_bin(root_.string()));
     ASSERT_EQ(CoGetApartmentType(&type, &qualifier), S_OK);
     EXPECT_TRUE(type == APTTYPE_STA || type == APTTYPE_MAINSTA) << type;
     // Entered: a multi-threaded one can no longer be asked for on this thread.
@@ -267,17 +361,28 @@ TEST_F(Win32Services, TheFirstShellCallEntersASingleThreadedApartment) {
     EXPECT_EQ(CoGetApartmentType(&type, &qualifier), CO_E_NOTINITIALIZED);
 }
 
-TEST_F(Win32Services, RecycleBinOnlyOnAFixedDriveThatIsThere) {
-    EXPECT_TRUE(sys_.shell->has_recycle_bin('c'));
-    EXPECT_TRUE(sys_.shell->has_recycle_bin('C'));
-    for (char letter = 'z'; letter > 'c'; --letter) {
-        bool listed = false;
-        for (const char drive : sys_.drives->letters())
-            listed = listed || drive == letter;
-        if (!listed) {
-            EXPECT_FALSE(sys_.shell->has_recycle_bin(letter)) << letter;
-        }
-    }
+// Wine's own answer holds for every fixed drive's root: what is asked is the path's volume, and a path that is
+// not there has none.
+TEST_F(Win32Services, RecycleBinOfAPathOnAFixedDriveThatIsThere) {
+    fs::create_directories(root_ / "folder");
+    put(root_ / "folder" / "file.txt", "x");
+    char missing = 0;
+    for (char letter = 'y'; letter > 'c' && !missing; --letter)
+        if (GetDriveTypeA((std::string(1, letter) + ":\\").c_str()) == DRIVE_NO_ROOT_DIR)
+            missing = letter;
+    ASSERT_NE(missing, 0);
+    const std::pair<std::string, bool> cases[] = {
+        {"c:\\", true},
+        {"C:\\windows", true},
+        {at("folder"), true},
+        {at("folder\\file.txt"), true},
+        {at("nothing"), false},
+        {at("folder\\nothing\\deeper"), false},
+        {std::string(1, missing) + ":\\", false},
+        {std::string(1, missing) + ":\\folder", false},
+    };
+    for (const auto& [path, has] : cases)
+        EXPECT_EQ(sys_.shell->has_recycle_bin(path), has) << path;
 }
 
 } // namespace

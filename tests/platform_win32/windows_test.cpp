@@ -52,7 +52,7 @@ class RecordingShell : public platform::Shell {
     }
     void execute(const platform::ShellExecuteRequest& request) override { executed.push_back(request); }
     bool ansi_holds(char32_t cp) override { return cp < 0x80; }
-    bool has_recycle_bin(char) override { return false; }
+    bool has_recycle_bin(std::string_view) override { return false; }
 };
 
 class ProductWindows : public ::testing::Test {

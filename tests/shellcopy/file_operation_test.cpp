@@ -25,7 +25,7 @@ class FakeShell : public platform::Shell {
         seen = Request{owner, func, std::string(from_list), std::string(to_list), flags};
         return answer;
     }
-    bool has_recycle_bin(char) override { return false; }
+    bool has_recycle_bin(std::string_view) override { return false; }
     void execute(const platform::ShellExecuteRequest&) override { ADD_FAILURE() << "execute is not part of a copy"; }
     bool ansi_holds(char32_t cp) override { return cp < 0x80; }
 };

@@ -22,6 +22,20 @@ void RecordingShell::execute(const platform::ShellExecuteRequest& request) {
     executed.push_back(request);
 }
 
+std::string CountingRandom::bytes(std::size_t count) {
+    // splitmix64: consecutive states give unrelated-looking bytes.
+    std::string out;
+    while (out.size() < count) {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        z ^= z >> 31;
+        for (int i = 0; i < 8 && out.size() < count; ++i, z >>= 8)
+            out += static_cast<char>(z & 0xFF);
+    }
+    return out;
+}
+
 void RecordingFrontEnd::form_loaded(forms::Form& form) {
     handles_[&form] = next_handle_ += 4;
 }
@@ -64,6 +78,7 @@ void AppHarness::make_services() {
     shell = std::make_unique<RecordingShell>(*system.shell);
     system.shell = shell.get();
     system.clock = &clock;
+    system.random = &random;
 }
 
 void AppHarness::configure(const std::function<void(platform::posix::Config&)>& change) {

@@ -5,6 +5,7 @@
 #include "forms/toolkit.h"
 #include "platform/posix/services.h"
 #include "platform/system.h"
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -31,7 +32,7 @@ class RecordingShell : public platform::Shell {
 
     platform::FileOpOutcome file_operation(std::uintptr_t owner, std::uint32_t func, std::string_view from,
                                            std::string_view to, std::uint16_t flags) override;
-    bool has_recycle_bin(char letter) override { return real_.has_recycle_bin(letter); }
+    bool has_recycle_bin(std::string_view path) override { return real_.has_recycle_bin(path); }
     void execute(const platform::ShellExecuteRequest& request) override;
     bool ansi_holds(char32_t code_point) override { return real_.ansi_holds(code_point); }
 
@@ -69,6 +70,15 @@ class FixedClock : public platform::Clock {
     platform::Moment now() override { return {date, hour, minute, second, millisecond++}; }
 };
 
+// Random bytes that differ from call to call and are the same in every run, so what a test writes can be compared.
+class CountingRandom : public platform::Random {
+  public:
+    std::string bytes(std::size_t count) override;
+
+  private:
+    std::uint64_t state_ = 0;
+};
+
 class AppHarness {
   public:
     AppHarness();
@@ -77,6 +87,7 @@ class AppHarness {
     std::filesystem::path root, stick, target, system_disk;
     std::filesystem::path recycle_bin; // the target's; the stick and c: have none
     FixedClock clock;
+    CountingRandom random;
     RecordingFrontEnd front_end;
     platform::System system;
     std::unique_ptr<RecordingShell> shell;
