@@ -164,6 +164,8 @@ std::string write(const Record& record) {
 }
 
 std::optional<Record> read(std::string_view text) {
+    if (text.size() > kMaxBytes)
+        return std::nullopt;
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     Values values;

@@ -53,7 +53,11 @@ TEST(BackupRun, TheSystemsFoldersStayOutAndEveryOtherEntryGoesIn) {
 TEST(BackupRun, ASingleEntryLandsInsideTheBackupFolder) {
     // The shell copies one plain item onto a destination that does not exist under that destination's name.
     Window r;
-    r.h.configure([](auto& config) { config.working_directory = "d:\\"; }); // the program's folder goes to D:
+    // The program's folders go to D: (the initials) and into a folder a backup leaves out (the settings, the identity).
+    r.h.configure([](auto& config) {
+        config.working_directory = "d:\\";
+        config.program_folder = "e:\\System Volume Information";
+    });
     AppHarness::write(r.h.stick / "only.txt", "alone");
     r.back_up("c:");
     EXPECT_TRUE(r.succeeded()) << r.reason();
@@ -166,8 +170,8 @@ TEST(BackupRun, WhatDidNotArriveIsCountedNamedAndListed) {
     r.back_up("d:");
     EXPECT_FALSE(r.succeeded());
     const fs::path backup = r.h.target / "+Vemokeep" / kDated;
-    // +Vemo, its folder and initials file, a.txt, Sub and the Greek file.
-    EXPECT_EQ(r.reason().substr(0, 21), "6 missing, first: e:\\");
+    // +Vemo, its folder, initials and identity files, a.txt, Sub and the Greek file.
+    EXPECT_EQ(r.reason().substr(0, 21), "7 missing, first: e:\\");
     const std::string list = AppHarness::read(backup / "+Vemokeep_INCOMPLETE.txt");
     EXPECT_EQ(list.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(list.find("This backup is incomplete. These entries did not arrive from e:\\\r\n"), std::string::npos);
@@ -176,7 +180,7 @@ TEST(BackupRun, WhatDidNotArriveIsCountedNamedAndListed) {
 
     // The reason follows the language, as the texts above it do.
     r.h.form("frmLanguages").control("Option2").click();
-    EXPECT_EQ(r.reason().substr(0, 21), "6 fehlen, zuerst: e:\\");
+    EXPECT_EQ(r.reason().substr(0, 21), "7 fehlen, zuerst: e:\\");
 }
 
 TEST(BackupRun, TheReasonLineFitsTheWindow) {
@@ -208,9 +212,13 @@ TEST(BackupRun, NamesThatDifferOnlyInCaseAreRefusedBeforeAnythingIsWritten) {
             AppHarness::write(r.h.stick / file, "same size");
         r.back_up("d:");
         EXPECT_FALSE(r.succeeded());
+        // The path gives way in its middle where the line is short; its start and its last name stay.
         const std::string line = r.reason();
-        EXPECT_TRUE(line == "Names differ only in case: " + c.twins[0] || line == "Names differ only in case: " + c.twins[1])
-            << line;
+        const auto names = [&](const std::string& twin) {
+            const std::string tail = twin.substr(twin.size() - 4);
+            return line.starts_with("Names differ only in case: e:\\") && line.ends_with(tail);
+        };
+        EXPECT_TRUE(names(c.twins[0]) || names(c.twins[1])) << line;
         EXPECT_FALSE(fs::exists(r.h.target / "+Vemokeep")) << "nothing written";
         EXPECT_TRUE(r.h.shell->calls.empty());
     }

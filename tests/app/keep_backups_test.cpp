@@ -1,5 +1,6 @@
 // Records of complete backups and keeping the last N, headless on real files with the target's Recycle Bin.
 #include "core/backup_record.h"
+#include "core/error.h"
 #include "support/app_harness.h"
 #include <gtest/gtest.h>
 
@@ -97,18 +98,23 @@ TEST_F(KeepBackups, TheLastThreeLeaveThreeAndTheOldestGoesToTheRecycleBin) {
     for (int run = 0; run < 3; ++run)
         back_up();
     // Another stick's backups, a folder without a record and one whose record was edited are never touched.
-    vk::backup_record::Record other{.folder = "+Vemokeep_2020-01-01",
-                                    .date = "2020-01-01",
-                                    .time = "08:00:00.000",
-                                    .serial = 0x12345678,
-                                    .label = "STICK",
-                                    .program = "+Vemokeep v1.0.1.9"};
+    vk::backup_record::Record other;
+    other.folder = "+Vemokeep_2020-01-01";
+    other.date = "2020-01-01";
+    other.time = "08:00:00.000";
+    other.sequence = 1;
+    other.identity = "FFEEDDCCBBAA99887766554433221100";
+    other.serial = 0x12345678;
+    other.label = "STICK";
+    other.program = "+Vemokeep v1.0.1.9";
     AppHarness::write(keep_folder / other.folder / "theirs.txt", "other stick");
     AppHarness::write(keep_folder / (other.folder + ".ini"), vk::backup_record::write(other));
     AppHarness::write(keep_folder / "+Vemokeep_2020-01-02" / "plain.txt", "no record");
     vk::backup_record::Record edited = other;
     edited.folder = "+Vemokeep_2020-01-03";
     edited.serial = kStickSerial;
+    const std::string id_file = AppHarness::read(h.stick / "+Vemo" / "+Vemokeep" / "+Vemokeep_ID.txt");
+    edited.identity = id_file.substr(id_file.find("Identity=") + 9, 32);
     std::string edited_text = vk::backup_record::write(edited);
     edited_text.replace(edited_text.find("Files=0"), 7, "Files=9");
     AppHarness::write(keep_folder / edited.folder / "x.txt", "edited");
@@ -331,7 +337,7 @@ TEST_F(KeepBackups, ALabelOutsideTheCodePageKeepsKeepingOn) {
 TEST_F(KeepBackups, InitialsEndingInABlankOrADotNameTheFolderAsStored) {
     choose("Option2");
     for (const char* initials : {"AB ", "AB."}) {
-        AppHarness::write(h.stick / "+Vemo" / "+Vemokeep" / "+Vemokeep_Initialen.txt", std::string(initials) + "\r\n");
+        AppHarness::write(h.initials_file(), "\"" + std::string(initials) + "\"\r\n");
         back_up();
         EXPECT_EQ(outcome, "Your Backup was successful.\nExit Program:") << initials;
     }

@@ -305,7 +305,7 @@ TEST_F(Keep, AFileAddedToAnOldBackupKeepsItAndTheLineSaysSo) {
 }
 
 TEST_F(Keep, InitialsEndingInABlankOrADotGiveBackupsThatALaterOnePrunes) {
-    for (const char* initials : {"AB \r\n", "AB.\r\n"}) {
+    for (const char* initials : {"\"AB \"\r\n", "\"AB.\"\r\n"}) {
         write_file(initials_path(), initials);
         EXPECT_EQ(run(L'd'), std::pair(true, std::wstring())) << initials;
     }
@@ -314,7 +314,7 @@ TEST_F(Keep, InitialsEndingInABlankOrADotGiveBackupsThatALaterOnePrunes) {
                                                              L"+Vemokeep_" + stamp_ + L"_AB_1",
                                                              L"+Vemokeep_" + stamp_ + L"_AB_1.ini"}));
     EXPECT_EQ(record_at(backup_folder(target_, L"_AB.ini"))["Folder"], utf8(L"+Vemokeep_" + stamp_ + L"_AB"));
-    EXPECT_EQ(read_file(initials_path()), "AB.\r\n") << "the initials file keeps what the user typed";
+    EXPECT_EQ(read_file(initials_path()), "\"AB.\"\r\n") << "the initials file keeps what the user typed";
     EXPECT_TRUE(run(L'd').first);
     EXPECT_EQ(run(L'd'), std::pair(true, kOneRecycled));
     EXPECT_FALSE(exists(backup_folder(target_, L"_AB")));
