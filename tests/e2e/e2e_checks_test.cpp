@@ -90,7 +90,11 @@ TEST_F(Stick, TheProgramsOwnDriveIsBackedUpWhateverTheWorkingFolder) {
     ASSERT_TRUE(main);
     ASSERT_TRUE(back_up(main, L'd', kEnglish));
     expect_completion_view(main, kEnglish, true);
-    EXPECT_THAT(backup_differences(before, snapshot(backup_folder(target_))), IsEmpty());
+    // The stick as the copy found it: its identity, made before the walk, in the program's folder there.
+    const Tree after = snapshot(stick_);
+    EXPECT_THAT(differences(before, outside(after, L"+Vemo")), IsEmpty());
+    EXPECT_TRUE(after.contains(L"+Vemo\\+Vemokeep\\+Vemokeep_ID.txt"));
+    EXPECT_THAT(backup_differences(after, snapshot(backup_folder(target_))), IsEmpty());
     click(control_with_text(main, kEnglish.command3));
     expect_program_ends();
 }

@@ -269,7 +269,6 @@ TEST_F(Keep, AFailedBackupPrunesNothing) {
 
 // Every stick at one letter has one serial under Wine, and here one label too: only the identity tells them apart.
 TEST_F(Keep, TwoSticksAtOneLetterKeepEachOthersBackups) {
-    write_file(on_stick(L".windows-label"), "STICK");
     for (int n = 0; n < 3; ++n)
         EXPECT_EQ(run(L'd'), std::pair(true, std::wstring())) << "first stick, run " << n + 1;
     const Tree first = snapshot(on_target(L"+Vemokeep"));
@@ -298,10 +297,11 @@ TEST_F(Keep, AFileAddedToAnOldBackupKeepsItAndTheLineSaysSo) {
     for (int n = 0; n < 3; ++n)
         EXPECT_TRUE(run(L'd').first) << "run " << n + 1;
     write_file(path::join(backup_folder(target_), L"Docs\\new work.txt"), "saved here after the fact");
+    const auto recycled = names_in(path::join(trash_, L"files"));
     EXPECT_EQ(run(L'd'), std::pair(true, std::wstring(L"1 older backup changed: kept")));
     EXPECT_EQ(read_file(path::join(backup_folder(target_), L"Docs\\new work.txt")), "saved here after the fact");
     EXPECT_TRUE(exists(backup_folder(target_, L".ini")));
-    EXPECT_THAT(names_in(path::join(trash_, L"files")), IsEmpty());
+    EXPECT_EQ(names_in(path::join(trash_, L"files")), recycled) << "nothing went to the Recycle Bin";
 }
 
 TEST_F(Keep, InitialsEndingInABlankOrADotGiveBackupsThatALaterOnePrunes) {
@@ -321,13 +321,23 @@ TEST_F(Keep, InitialsEndingInABlankOrADotGiveBackupsThatALaterOnePrunes) {
     EXPECT_TRUE(exists(backup_folder(target_, L"_AB_1")));
 }
 
+// The stick labelled by tests/e2e/run-e2e.sh before Wine started, as Wine reads a label once.
 TEST_F(Keep, ALabelOutsideTheCodePageKeepsKeepingOn) {
+    const std::wstring labelled = env(L"VEMOKEEP_E2E_LABELLED");
+    if (labelled.empty())
+        GTEST_SKIP() << "tests/e2e/run-e2e.sh maps the labelled stick";
     const std::string label = "\xC5\x81\xC3\x93" "DZ"; // ŁÓDZ: no Ł in cp1252
-    write_file(on_stick(L".windows-label"), label);
+    wchar_t shown[MAX_PATH + 1] = {};
+    ASSERT_TRUE(GetVolumeInformationW((labelled + L"\\").c_str(), shown, MAX_PATH + 1, nullptr, nullptr, nullptr,
+                                      nullptr, 0));
+    ASSERT_EQ(utf8(shown), label) << "Wine did not read the stick's label";
+    make_folder(path::join(labelled, L"+Vemo"));
+    make_folder(path::join(labelled, kProgramFolder));
+    write_file(path::join(labelled, path::join(kProgramFolder, L"+Vemo.ini")), kKeepThree);
     for (int n = 0; n < 3; ++n)
-        EXPECT_EQ(run(L'd'), std::pair(true, std::wstring())) << "run " << n + 1;
+        EXPECT_EQ(run(L'd', labelled), std::pair(true, std::wstring())) << "run " << n + 1;
     EXPECT_EQ(record_at(backup_folder(target_, L".ini"))["StickLabel"], label);
-    EXPECT_EQ(run(L'd'), std::pair(true, kOneRecycled));
+    EXPECT_EQ(run(L'd', labelled), std::pair(true, kOneRecycled));
     EXPECT_FALSE(exists(backup_folder(target_)));
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the acceptance suite under Wine on fresh scratch drives (stick E:, target D:, full F:, read-only G:,
 # write-protected sticks H: and I:, a stick of many files J: with its target K:, removable L:, a stick of
-# names that differ only in case M:).
+# names that differ only in case M:, a stick labelled outside the code page N:).
 set -euo pipefail
 
 if [[ $# -lt 2 ]]; then
@@ -31,7 +31,7 @@ cleanup() {
     set +e
     # Wine lets go of the drives only when its server has ended; a program left behind must not block us.
     timeout 60 wineserver -w || wineserver -k
-    for letter in d: e: f: g: h: i: j: k: l: m:; do
+    for letter in d: e: f: g: h: i: j: k: l: m: n:; do
         rm -f "$dosdevices/$letter"
     done
     for dir in "${mounted[@]}"; do
@@ -56,7 +56,7 @@ export XDG_DATA_HOME="$scratch/xdg"
 mkdir -p "$XDG_DATA_HOME"
 export VEMOKEEP_E2E_TRASH="$(vk_winpath "$XDG_DATA_HOME")\\Trash"
 # Named VEMOKEEP_*: Wine does not hand variables that begin with VK_ on to Windows programs.
-unset VEMOKEEP_E2E_TWINS VEMOKEEP_E2E_FULL VEMOKEEP_E2E_READONLY VEMOKEEP_E2E_LOCKED_STICK VEMOKEEP_E2E_LOCKED_SETTINGS VEMOKEEP_E2E_BUSY VEMOKEEP_E2E_BUSY_TARGET
+unset VEMOKEEP_E2E_TWINS VEMOKEEP_E2E_LABELLED VEMOKEEP_E2E_FULL VEMOKEEP_E2E_READONLY VEMOKEEP_E2E_LOCKED_STICK VEMOKEEP_E2E_LOCKED_SETTINGS VEMOKEEP_E2E_BUSY VEMOKEEP_E2E_BUSY_TARGET
 if mount -t tmpfs -o size=1m vk-e2e-full "$scratch/full" 2>/dev/null; then
     mounted+=("$scratch/full")
     vk_map_drive f "$scratch/full"
@@ -126,6 +126,13 @@ printf 'one\r\n' >"$scratch/twins/Docs/Plan.txt"
 printf 'two\r\n' >"$scratch/twins/Docs/PLAN.txt"
 vk_map_drive m "$scratch/twins"
 export VEMOKEEP_E2E_TWINS=M:
+# A stick whose label the ANSI code page cannot hold (Wine reads .windows-label when it maps the drive).
+mkdir -p "$scratch/labelled"
+cp "$exe" "$scratch/labelled/+Vemokeep.exe"
+printf 'a note\r\n' >"$scratch/labelled/note.txt"
+printf '\xc5\x81\xc3\x93DZ' >"$scratch/labelled/.windows-label"
+vk_map_drive n "$scratch/labelled"
+export VEMOKEEP_E2E_LABELLED=N:
 
 export VEMOKEEP_E2E_STICK=E: VEMOKEEP_E2E_TARGET=D:
 VEMOKEEP_E2E_EXE=$(vk_winpath "$exe")
