@@ -12,7 +12,6 @@ class CodePage {
   public:
     // vk::Error for a code page other than the two above.
     explicit CodePage(unsigned id);
-    bool is_utf8() const { return utf8_; }
 
     // A character the code page lacks becomes "?"; with UTF-8 the text stays as it is, a malformed byte
     // becoming U+FFFD, as the system's conversion makes it.

@@ -2,7 +2,6 @@
 // folders, and opening documents with xdg-open.
 #include "core/error.h"
 #include "core/shell_record.h"
-#include "core/utf8.h"
 #include "platform/posix/dosattr.h"
 #include "platform/posix/handles.h"
 #include "platform/posix/services.h"

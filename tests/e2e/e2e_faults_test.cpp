@@ -99,10 +99,19 @@ void PrintTo(const BadFiles& bad, std::ostream* out) {
 
 std::vector<BadFiles> bad_files() {
     const std::string english = "[frmLanguages]\r\nOption2=0\r\nOption1=-1\r\n";
+    // Up to a megabyte, the most the program reads of a settings file; one byte more and it reads none of it.
+    constexpr std::size_t kSettingsLimit = 1u << 20;
     std::string big = "[Notizen]\r\n";
-    for (int line = 0; big.size() < (1u << 20); ++line)
-        big += "Zeile" + std::to_string(line) + "=" + std::string(60, 'x') + "\r\n";
+    for (int line = 0;; ++line) {
+        const std::string next = "Zeile" + std::to_string(line) + "=" + std::string(60, 'x') + "\r\n";
+        if (big.size() + next.size() + english.size() > kSettingsLimit)
+            break;
+        big += next;
+    }
+    const std::size_t pad = kSettingsLimit - big.size() - english.size(); // a comment line fills it up exactly
+    big += pad >= 3 ? ";" + std::string(pad - 3, ' ') + "\r\n" : std::string(pad, '\n');
     big += english;
+    const std::string too_big = big + "\r\n";
     return {
         // A settings file without language entries means German; without a drive entry the list stays put.
         {.name = "SettingsEmpty", .settings = "", .texts = &kGerman, .drive = kStickDrive},
@@ -112,6 +121,12 @@ std::vector<BadFiles> bad_files() {
          .drive = kStickDrive},
         // Entries behind a megabyte of others are found all the same.
         {.name = "SettingsOfOneMegabyte", .settings = big, .drive = kStickDrive},
+        // A larger file is left alone, read as an empty one and never written.
+        {.name = "SettingsPastOneMegabyte",
+         .settings = too_big,
+         .texts = &kGerman,
+         .drive = kStickDrive,
+         .stores_drive = false},
         // A drive that is no number: drive C, as if there were no file.
         {.name = "SettingsDriveNotANumber", .settings = "[Hauptform]\r\nDrive1=abc\r\n" + english},
         // A stored -1 selects nothing: drive C, never a drive-relative backup onto the stick.
@@ -132,10 +147,12 @@ std::vector<BadFiles> bad_files() {
          .initials = std::string(1, '\0') + "Q9x!" + random_bytes(2000, 29),
          .suffix = L"_Q9x!",
          .initials_recreated = false},
-        {.name = "InitialsOfOneMegabyte",
-         .initials = "\"WXYZ" + std::string(1u << 20, 'a') + "\"\r\n",
+        {.name = "InitialsOfSixtyKilobytes",
+         .initials = "\"WXYZ" + std::string(60000, 'a') + "\"\r\n",
          .suffix = L"_WXYZ",
          .initials_recreated = false},
+        // Past 64 KiB it is no initials file: made anew, as an unreadable one is.
+        {.name = "InitialsOfOneMegabyte", .initials = "\"WXYZ" + std::string(1u << 20, 'a') + "\"\r\n"},
         {.name = "InitialsWithoutQuotes", .initials = "ABCDEF", .suffix = L"_BC", .initials_recreated = false},
     };
 }
@@ -179,6 +196,9 @@ TEST_P(DamagedFiles, TheProgramStartsBacksUpAndEnds) {
             EXPECT_EQ(read_file(settings_path()), *bad.settings) << "a read-only settings file was changed";
         else
             note("this file system lets a read-only file be written (as Wine does for root): its bytes show nothing");
+    }
+    if (!bad.stores_drive && !bad.settings_read_only) {
+        EXPECT_EQ(read_file(settings_path()), *bad.settings) << "a settings file too large to read was changed";
     }
     if (bad.stores_drive) {
         EXPECT_THAT(settings(),

@@ -235,5 +235,16 @@ TEST(DefaultServices, DriveCIsTheRootAndTheProgramFolderHoldsThisExecutable) {
     EXPECT_TRUE(services->system().files->attributes("/proc/self/exe").exists) << "a Linux absolute path works as is";
 }
 
+TEST(DefaultServices, RandomBytesHaveTheirSizeAndNeverRepeat) {
+    const auto services = platform::make_system_services();
+    platform::Random& random = *services->system().random;
+    const std::string first = random.bytes(32);
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_NE(first, random.bytes(32));
+    EXPECT_NE(first, std::string(32, '\0'));
+    EXPECT_EQ(random.bytes(0), "");
+    EXPECT_EQ(random.bytes(100000).size(), 100000u) << "more than one call of the kernel gives";
+}
+
 } // namespace
 } // namespace vk::test
