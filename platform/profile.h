@@ -6,8 +6,8 @@
 
 namespace vk::platform {
 
-// Far above any settings file the program writes, and above one a user has filled with notes of their own.
-inline constexpr std::size_t kMaxSettingsBytes = 16u << 20;
+// Far above any settings file the program writes.
+inline constexpr std::size_t kMaxSettingsBytes = 1u << 20;
 
 class Profile {
   public:
