@@ -159,10 +159,12 @@ Verdict verify_backup(platform::Files& files, const Stick& stick, const std::str
                 ++count;
             }
         if (!first)
-            return {Reason{.why = Why::Changed, .path = path::join(stick.root, arrival.missing.front().path),
-                           .drive = drive, .count = arrival.missing.size()}};
-        return {Reason{.why = Why::Incomplete, .path = path::join(stick.root, first->path), .drive = drive,
-                       .count = count}};
+            return {Reason{.why = Why::Changed,
+                           .path = path::join(stick.root, arrival.missing.front().path),
+                           .drive = drive,
+                           .count = arrival.missing.size()}};
+        return {Reason{
+            .why = Why::Incomplete, .path = path::join(stick.root, first->path), .drive = drive, .count = count}};
     }
     if (!copy_succeeded)
         return {Reason{.why = Why::CopyFailed, .drive = drive}};

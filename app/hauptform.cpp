@@ -157,8 +157,8 @@ const char* text(Message message, Language language) {
 
 IncompleteTexts incomplete_texts(Language language) {
     return {text(Message::IncompleteFile, language), text(Message::IncompleteHeading, language),
-            text(Message::Missing, language), text(Message::OtherKind, language), text(Message::OtherSize, language),
-            text(Message::ChangedEntry, language)};
+            text(Message::Missing, language),        text(Message::OtherKind, language),
+            text(Message::OtherSize, language),      text(Message::ChangedEntry, language)};
 }
 
 constexpr double kLineWidth = 3255; // the reason line's width, twips
@@ -266,8 +266,7 @@ std::string kept_line(Language language, const Kept& k, bool recorded_run) {
         return replaced(text(k.changed == 1 ? Message::ChangedKeptOne : Message::ChangedKeptMany, language),
                         "{changed}", changed);
     if (k.changed > 0 && k.recycled + k.changed == k.due)
-        return replaced(replaced(text(Message::RecycledChangedKept, language), "{count}", count), "{changed}",
-                        changed);
+        return replaced(replaced(text(Message::RecycledChangedKept, language), "{count}", count), "{changed}", changed);
     if (k.recycled == k.due)
         return replaced(text(k.recycled == 1 ? Message::RecycledOne : Message::RecycledMany, language), "{count}",
                         count);

@@ -48,7 +48,7 @@ class Hauptform : public forms::Form {
     bool running_ = false;
     bool close_requested_ = false; // during a run: carried out once it has ended
     Checking checking_ = Checking::Nothing;
-    Kept last_kept_; // what the completion view says about older backups after a success
+    Kept last_kept_;            // what the completion view says about older backups after a success
     bool recorded_run_ = false; // the last run was due a record: the view says when it got none
 };
 

@@ -127,19 +127,18 @@ Kept record_and_keep(const platform::System& system, std::uintptr_t owner, const
 
     const platform::Moment now = system.clock->now();
     const std::string ms = std::to_string(1000 + now.millisecond % 1000).substr(1);
-    const backup_record::Record record{
-        .folder = name,
-        .date = naming::date_stamp(now.date.year, now.date.month, now.date.day),
-        .time = two(now.hour) + ":" + two(now.minute) + ":" + two(now.second) + "." + ms,
-        .sequence = backup_keeping::next_sequence(candidates, own),
-        .identity = identity,
-        .serial = stick.serial,
-        .label = stick.label,
-        .files = content.tally.files,
-        .folders = content.tally.folders,
-        .bytes = content.tally.bytes,
-        .newest = content.newest,
-        .program = product::kFullVersion};
+    const backup_record::Record record{.folder = name,
+                                       .date = naming::date_stamp(now.date.year, now.date.month, now.date.day),
+                                       .time = two(now.hour) + ":" + two(now.minute) + ":" + two(now.second) + "." + ms,
+                                       .sequence = backup_keeping::next_sequence(candidates, own),
+                                       .identity = identity,
+                                       .serial = stick.serial,
+                                       .label = stick.label,
+                                       .files = content.tally.files,
+                                       .folders = content.tally.folders,
+                                       .bytes = content.tally.bytes,
+                                       .newest = content.newest,
+                                       .program = product::kFullVersion};
     const std::string text = backup_record::write(record);
     const std::string record_path = path::join(parent, backup_record::file_name(name));
     try {

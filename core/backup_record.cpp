@@ -9,9 +9,9 @@ namespace vk::backup_record {
 
 namespace {
 
-constexpr std::array<const char*, 14> kKeys = {
-    "Folder", "Date",  "Time",   "Sequence", "StickIdentity", "StickSerial", "StickLabel",
-    "Files",  "Folders", "Bytes", "Newest",   "Program",       "Complete",    "Encoding"};
+constexpr std::array<const char*, 14> kKeys = {"Folder",      "Date",       "Time",     "Sequence", "StickIdentity",
+                                               "StickSerial", "StickLabel", "Files",    "Folders",  "Bytes",
+                                               "Newest",      "Program",    "Complete", "Encoding"};
 // What records of earlier versions hold, in ANSI text.
 constexpr std::array<const char*, 10> kEarlierKeys = {"Folder", "Date",    "Time",  "StickSerial", "StickLabel",
                                                       "Files",  "Folders", "Bytes", "Program",     "Complete"};

@@ -32,7 +32,8 @@ std::u32string folded_name(std::string_view utf8_name) {
     for (std::size_t at = 0; at < utf8_name.size();) {
         const utf8::Char ch = utf8::decode(utf8_name, at);
         // An invalid byte stays itself, so it never meets a valid character.
-        folded += ch.valid ? upper_letter(ch.code_point) : char32_t{0x110000} + static_cast<unsigned char>(utf8_name[at]);
+        folded +=
+            ch.valid ? upper_letter(ch.code_point) : char32_t{0x110000} + static_cast<unsigned char>(utf8_name[at]);
         at += ch.length;
     }
     return folded;

@@ -41,11 +41,13 @@ TEST(BackupCheck, EveryEntryMustArriveAsTheSameKindSizeAndTime) {
         {"names differ only in case", [](const fs::path& c) { fs::rename(c / "Sub", c / "sub"); }, {}},
         {"a file missing", [](const fs::path& c) { fs::remove(c / "Sub" / "b.txt"); }, {"Sub\\b.txt missing"}},
         {"a file cut short", [](const fs::path& c) { fs::resize_file(c / "a.bin", 3); }, {"a.bin other size"}},
-        {"a file longer in the copy", [](const fs::path& c) { fs::resize_file(c / "a.bin", 1001); },
+        {"a file longer in the copy",
+         [](const fs::path& c) { fs::resize_file(c / "a.bin", 1001); },
          {"a.bin other size"}},
         {"a file rewritten in place at its size while it was copied",
          [](const fs::path& c) {
-             fs::last_write_time(c / "Sub" / "b.txt", fs::last_write_time(c / "Sub" / "b.txt") + std::chrono::seconds(1));
+             fs::last_write_time(c / "Sub" / "b.txt",
+                                 fs::last_write_time(c / "Sub" / "b.txt") + std::chrono::seconds(1));
          },
          {"Sub\\b.txt changed"}},
         {"an empty folder missing", [](const fs::path& c) { fs::remove(c / "empty"); }, {"empty missing"}},
@@ -120,8 +122,7 @@ TEST(BackupCheck, RefusalsBeforeTheCopy) {
     const vk::platform::Volume ntfs{.ready = true, .file_system = "NTFS", .free_bytes = 1u << 30};
     const vk::platform::Volume fat{.ready = true, .file_system = "FAT32", .free_bytes = four_gib * 4};
     const Node big{{"film.mkv", "", false, four_gib}, {}};
-    const Node deep{{"Projekte", "", true, 0},
-                    {{{long_name, "", true, 0}, {{{"x.txt", "", false, 1}, {}}}}}};
+    const Node deep{{"Projekte", "", true, 0}, {{{long_name, "", true, 0}, {{{"x.txt", "", false, 1}, {}}}}}};
     const Case cases[] = {
         {"all fits", {Node{{"a.txt", "", false, 100}, {}}}, ntfs, Why::None},
         {"not ready", {}, vk::platform::Volume{}, Why::NotReady},
@@ -136,8 +137,7 @@ TEST(BackupCheck, RefusalsBeforeTheCopy) {
          vk::platform::Volume{.ready = true, .file_system = "NTFS", .free_bytes = four_gib},
          Why::None},
         {"more than the free space",
-         {Node{{"a", "", false, 600u << 20}, {}},
-          Node{{"b", "", true, 0}, {{{"c", "", false, 500u << 20}, {}}}}},
+         {Node{{"a", "", false, 600u << 20}, {}}, Node{{"b", "", true, 0}, {{{"c", "", false, 500u << 20}, {}}}}},
          ntfs,
          Why::NoSpace},
     };

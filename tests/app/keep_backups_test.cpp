@@ -324,13 +324,17 @@ TEST_F(KeepBackups, ARecordThatCannotBeWrittenRemovesNothingAndSaysSo) {
 }
 
 TEST_F(KeepBackups, ALabelOutsideTheCodePageKeepsKeepingOn) {
-    h.configure([](auto& config) { config.labels['e'] = "\xC5\x81\xC3\x93" "DZ"; }); // ŁÓDZ
+    h.configure([](auto& config) {
+        config.labels['e'] = "\xC5\x81\xC3\x93"
+                             "DZ";
+    }); // ŁÓDZ
     choose("Option2");
     for (int run = 0; run < 3; ++run)
         EXPECT_EQ(back_up(), "");
     const auto record = vk::backup_record::read(AppHarness::read(keep_folder / (kDated + ".ini")));
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->label, "\xC5\x81\xC3\x93" "DZ");
+    EXPECT_EQ(record->label, "\xC5\x81\xC3\x93"
+                             "DZ");
     EXPECT_EQ(back_up(), "Recycle Bin: 1 older backup");
 }
 

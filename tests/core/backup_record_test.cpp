@@ -52,7 +52,8 @@ TEST(BackupRecord, ReadsBackWhatItWrote) {
     EXPECT_EQ(backup_record::file_name("+Vemokeep_2024-03-09_AB"), "+Vemokeep_2024-03-09_AB.ini");
     // Any label and name, whatever the ANSI code page holds, behind the byte order mark a UTF-8 file starts with.
     Record wide = sample("+Vemokeep_2024-03-09_\xC5\x81\xC3\x93");
-    wide.label = "\xC5\x81\xC3\x93" "DZ \xE2\x82\xAC \xF0\x9F\x93\x80";
+    wide.label = "\xC5\x81\xC3\x93"
+                 "DZ \xE2\x82\xAC \xF0\x9F\x93\x80";
     EXPECT_EQ(backup_record::read("\xEF\xBB\xBF" + backup_record::write(wide)), wide);
     // A write-protected stick gets a record without identity.
     Record anonymous = sample();
@@ -180,7 +181,9 @@ TEST(BackupKeeping, PrunesOnlyThisSticksOldestRecordedBackupsBySequence) {
           own("b", 2), newest},
          1,
          {"b"}},
-        {"the new backup is never chosen, even with the lowest sequence", {own("a", 5), own("b", 6), own("new", 1)}, 2,
+        {"the new backup is never chosen, even with the lowest sequence",
+         {own("a", 5), own("b", 6), own("new", 1)},
+         2,
          {"a"}},
         {"no valid record of the new backup: nothing", {own("a", 1), {"new", std::nullopt}}, 1, {}},
         {"the new backup recorded for another stick: nothing",

@@ -309,10 +309,9 @@ TEST_F(Keep, InitialsEndingInABlankOrADotGiveBackupsThatALaterOnePrunes) {
         write_file(initials_path(), initials);
         EXPECT_EQ(run(L'd'), std::pair(true, std::wstring())) << initials;
     }
-    EXPECT_THAT(in_keep(target_), UnorderedElementsAreArray({L"+Vemokeep_" + stamp_ + L"_AB",
-                                                             L"+Vemokeep_" + stamp_ + L"_AB.ini",
-                                                             L"+Vemokeep_" + stamp_ + L"_AB_1",
-                                                             L"+Vemokeep_" + stamp_ + L"_AB_1.ini"}));
+    EXPECT_THAT(in_keep(target_),
+                UnorderedElementsAreArray({L"+Vemokeep_" + stamp_ + L"_AB", L"+Vemokeep_" + stamp_ + L"_AB.ini",
+                                           L"+Vemokeep_" + stamp_ + L"_AB_1", L"+Vemokeep_" + stamp_ + L"_AB_1.ini"}));
     EXPECT_EQ(record_at(backup_folder(target_, L"_AB.ini"))["Folder"], utf8(L"+Vemokeep_" + stamp_ + L"_AB"));
     EXPECT_EQ(read_file(initials_path()), "\"AB.\"\r\n") << "the initials file keeps what the user typed";
     EXPECT_TRUE(run(L'd').first);
@@ -326,10 +325,11 @@ TEST_F(Keep, ALabelOutsideTheCodePageKeepsKeepingOn) {
     const std::wstring labelled = env(L"VEMOKEEP_E2E_LABELLED");
     if (labelled.empty())
         GTEST_SKIP() << "tests/e2e/run-e2e.sh maps the labelled stick";
-    const std::string label = "\xC5\x81\xC3\x93" "DZ"; // ŁÓDZ: no Ł in cp1252
+    const std::string label = "\xC5\x81\xC3\x93"
+                              "DZ"; // ŁÓDZ: no Ł in cp1252
     wchar_t shown[MAX_PATH + 1] = {};
-    ASSERT_TRUE(GetVolumeInformationW((labelled + L"\\").c_str(), shown, MAX_PATH + 1, nullptr, nullptr, nullptr,
-                                      nullptr, 0));
+    ASSERT_TRUE(
+        GetVolumeInformationW((labelled + L"\\").c_str(), shown, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0));
     ASSERT_EQ(utf8(shown), label) << "Wine did not read the stick's label";
     make_folder(path::join(labelled, L"+Vemo"));
     make_folder(path::join(labelled, kProgramFolder));
