@@ -8,6 +8,7 @@
 #include "core/product.h"
 #include "core/shell_record.h"
 #include "core/text.h"
+#include "shellcopy/file_operation.h"
 #include <map>
 
 namespace vk::app {
@@ -97,8 +98,8 @@ Kept record_and_keep(const platform::System& system, std::uintptr_t owner, const
         from += path::join(parent, record_files.at(text::ascii_lower(backup_record::file_name(folder)))) + '\0';
     }
     from += '\0';
-    const platform::FileOpOutcome outcome =
-        system.shell->file_operation(owner, shell_record::kDelete, from, std::string(2, '\0'), kPruneFlags);
+    const bool done =
+        FileOperation(*system.shell, owner, shell_record::kDelete, from, std::string(2, '\0'), kPruneFlags);
     // Counted by what is gone, not by what the shell answered.
     for (const std::string& folder : pruned) {
         try {
@@ -107,7 +108,7 @@ Kept record_and_keep(const platform::System& system, std::uintptr_t owner, const
         } catch (const Error&) {
         }
     }
-    kept.failed = outcome.code != 0 || outcome.any_aborted || kept.recycled < pruned.size();
+    kept.failed = !done || kept.recycled < pruned.size();
     return kept;
 }
 
