@@ -1,6 +1,6 @@
 // Damaged settings and initials files, and a settings folder that is missing or read-only: the program
 // starts, shows what the files allow and keeps the other values.
-#include "support/app_harness.h"
+#include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
