@@ -3,6 +3,7 @@
 #include "app/backup_run.h"
 #include "core/error.h"
 #include "core/product.h"
+#include "core/shell_record.h"
 #include "core/utf8.h"
 #include "core/window_names.h"
 #include "forms/program.h"
@@ -417,11 +418,6 @@ void Hauptform::on_close_request() {
     program().end();
 }
 
-bool Hauptform::FileOperation(const Variant& Mode, const std::string& Source, const std::string& Dest,
-                              const Variant& Abfrage, const Variant& Sichtbar) {
-    return vk::FileOperation(*system_.shell, toolkit_.owner(*this), Mode, Source, Dest, Abfrage, Sichtbar);
-}
-
 std::string Hauptform::read_initials() {
     return program().form(window_names::kInitials).control("Text1").text();
 }
@@ -517,8 +513,9 @@ Reason Hauptform::run_backup() {
 }
 
 bool Hauptform::copy(const std::string& source, const std::string& folder) {
-    // Mode 2 is a copy; no question before it, the shell's progress window shown.
-    return FileOperation(Variant(2.0), source, folder, Variant(false), Variant(true));
+    // No question before it, the shell's progress window shown, owned by this window.
+    return FileOperation(*system_.shell, toolkit_.owner(*this), shell_record::kCopy, shell_record::from_list(source),
+                         shell_record::to_list(folder), shell_record::kNoConfirmation | shell_record::kAllowUndo);
 }
 
 void Hauptform::show_outcome(const Reason& reason) {

@@ -3,7 +3,6 @@
 #include "app/backup_reason.h"
 #include "app/backup_run.h"
 #include "app/keep_backups.h"
-#include "core/variant.h"
 #include "forms/form.h"
 #include "forms/toolkit.h"
 #include "platform/system.h"
@@ -16,9 +15,6 @@ class Hauptform : public forms::Form {
     Hauptform(forms::Program& program, const platform::System& system, forms::Toolkit& toolkit);
 
     void Set_Language() override;
-    // One shell file operation owned by this window; true only when the shell succeeded and aborted nothing.
-    bool FileOperation(const Variant& Mode, const std::string& Source, const std::string& Dest, const Variant& Abfrage,
-                       const Variant& Sichtbar);
 
   protected:
     void build() override;

@@ -8,6 +8,7 @@
 #include "core/product.h"
 #include "core/shell_record.h"
 #include "core/stick_identity.h"
+#include "shellcopy/file_operation.h"
 #include <set>
 
 namespace vk::app {
@@ -179,8 +180,8 @@ Kept record_and_keep(const platform::System& system, std::uintptr_t owner, const
         from += path::join(parent, backup_record::file_name(folder)) + '\0';
     }
     from += '\0';
-    const platform::FileOpOutcome outcome =
-        system.shell->file_operation(owner, shell_record::kDelete, from, std::string(2, '\0'), kPruneFlags);
+    const bool done =
+        FileOperation(*system.shell, owner, shell_record::kDelete, from, std::string(2, '\0'), kPruneFlags);
     // Counted by what is gone, not by what the shell answered.
     for (const std::string& folder : going) {
         try {
@@ -189,7 +190,7 @@ Kept record_and_keep(const platform::System& system, std::uintptr_t owner, const
         } catch (const Error&) {
         }
     }
-    kept.failed = outcome.code != 0 || outcome.any_aborted || kept.recycled < going.size();
+    kept.failed = !done || kept.recycled < going.size();
     return kept;
 }
 

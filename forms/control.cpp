@@ -2,29 +2,27 @@
 #include "forms/control.h"
 #include "core/error.h"
 #include "core/utf8.h"
-#include "forms/form.h"
-#include "forms/program.h"
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
 namespace vk::forms {
 
-Control::Control(Form& form, ControlDesign design) : form_(form), state_(std::move(design)) {}
+Control::Control(ControlHost& host, ControlDesign design) : host_(host), state_(std::move(design)) {}
 
 void Control::changed(Prop prop) {
     if ((prop == Prop::Text || prop == Prop::Font) && state_.auto_size && state_.kind == Kind::Label)
         fit_to_text();
-    form_.notify(*this, prop);
+    host_.changed(*this, prop);
 }
 
 void Control::fit_to_text() {
-    const Extent size = form_.program().toolkit().measure(font(), state_.text);
+    const Extent size = host_.measure(font(), state_.text);
     if (size.width == state_.width && size.height == state_.height)
         return;
     state_.width = size.width;
     state_.height = size.height;
-    form_.notify(*this, Prop::Geometry);
+    host_.changed(*this, Prop::Geometry);
 }
 
 void Control::move(double left, double top, double width, double height) {
@@ -78,7 +76,7 @@ void Control::set_value(double value) {
         }
         if (value_ != 0)
             return;
-        for (const auto& other : form_.controls())
+        for (const auto& other : host_.controls())
             if (other.get() != this && other->kind() == Kind::OptionButton && other->container_ == container_ &&
                 other->value_ != 0) {
                 other->value_ = 0;
@@ -196,7 +194,7 @@ void Control::set_drive(std::string_view drive) {
 }
 
 Font Control::font() const {
-    return state_.font ? *state_.font : form_.state().font;
+    return state_.font ? *state_.font : host_.font();
 }
 
 void Control::set_font(Font font) {
@@ -226,7 +224,7 @@ void Control::set_mouse_pointer(int pointer) {
 }
 
 void Control::set_focus() {
-    form_.focused_ = this;
+    host_.focused(*this);
     changed(Prop::Focus);
 }
 

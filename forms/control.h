@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 namespace vk::forms {
 
+class Control;
 class Form;
 
 enum class Kind {
@@ -65,6 +67,33 @@ enum class Prop {
 constexpr int kPointerDefault = 0;
 constexpr int kPointerCustom = 99;
 
+// A width and a height in twips: of a text as drawn, or of a window.
+struct Extent {
+    double width = 0;
+    double height = 0;
+};
+
+// What a control needs of the form that holds it, and no more: the form knows its program and the front end, a
+// control knows only this.
+class ControlHost {
+  public:
+    // The form, by which a front end finds a control's window.
+    virtual Form& form() = 0;
+    // The form's font, for a control without one of its own.
+    virtual const Font& font() const = 0;
+    // The size of a text in a font as the front end draws it.
+    virtual Extent measure(const Font& font, std::string_view text) = 0;
+    // The form's controls in layout order (an option button's group is among them).
+    virtual const std::vector<std::unique_ptr<Control>>& controls() = 0;
+    // A property changed, for the front end to mirror.
+    virtual void changed(Control& control, Prop prop) = 0;
+    // The program gave the control the focus.
+    virtual void focused(Control& control) = 0;
+
+  protected:
+    ~ControlHost() = default;
+};
+
 // The design of a control, as a form builds it; everything here may change later through the setters.
 struct ControlDesign {
     std::string name{};
@@ -94,11 +123,11 @@ struct ControlDesign {
 
 class Control {
   public:
-    Control(Form& form, ControlDesign design);
+    Control(ControlHost& host, ControlDesign design);
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
-    Form& form() const { return form_; }
+    Form& form() const { return host_.form(); }
     const std::string& name() const { return state_.name; }
     std::optional<int> index() const { return state_.index; }
     Kind kind() const { return state_.kind; }
@@ -177,7 +206,7 @@ class Control {
     std::vector<std::string> drive_items() const;
     friend class Form;
 
-    Form& form_;
+    ControlHost& host_;
     ControlDesign state_;
     Control* container_ = nullptr;
     int value_ = 0;

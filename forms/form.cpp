@@ -1,11 +1,12 @@
 // Form lifecycle and control lookup.
 #include "forms/form.h"
 #include "core/error.h"
-#include "forms/program.h"
+#include "forms/observer.h"
+#include "forms/toolkit.h"
 
 namespace vk::forms {
 
-Form::Form(Program& program, std::string name) : program_(program), name_(std::move(name)) {}
+Form::Form(FormHost& host, std::string name) : host_(host), name_(std::move(name)) {}
 
 Form::~Form() = default;
 
@@ -18,14 +19,14 @@ Control& Form::add(ControlDesign design) {
         if (!container)
             throw Error("unknown container " + design.container);
     }
-    controls_.push_back(std::make_unique<Control>(*this, std::move(design)));
+    controls_.push_back(std::make_unique<Control>(control_host_, std::move(design)));
     Control& control = *controls_.back();
     control.container_ = container;
     return control;
 }
 
 void Form::load() {
-    if (loaded_ || program_.ended())
+    if (loaded_ || host_.ended())
         return;
     loaded_ = true;
     state_ = FormDesign{};
@@ -34,7 +35,7 @@ void Form::load() {
         if (c->state_.auto_size && c->kind() == Kind::Label)
             c->fit_to_text();
     left_ = top_ = 0;
-    program_.observer().form_loaded(*this);
+    host_.observer().form_loaded(*this);
     on_load();
 }
 
@@ -43,22 +44,22 @@ void Form::show() {
     if (!loaded_ || visible_)
         return;
     visible_ = true;
-    program_.observer().form_changed(*this, FormProp::Visible);
+    host_.observer().form_changed(*this, FormProp::Visible);
 }
 
 void Form::hide() {
     if (!visible_)
         return;
     visible_ = false;
-    program_.observer().form_changed(*this, FormProp::Visible);
+    host_.observer().form_changed(*this, FormProp::Visible);
 }
 
 void Form::unload() {
     if (!loaded_)
         return;
-    program_.observer().form_unloading(*this);
+    host_.observer().form_unloading(*this);
     focused_ = nullptr;
-    program_.retire(std::move(controls_));
+    host_.retire(std::move(controls_));
     controls_.clear();
     loaded_ = false;
     visible_ = false;
@@ -73,18 +74,18 @@ void Form::set_caption(std::string caption) {
     if (state_.caption == caption)
         return;
     state_.caption = std::move(caption);
-    program_.observer().form_changed(*this, FormProp::Caption);
+    host_.observer().form_changed(*this, FormProp::Caption);
 }
 
 void Form::set_position(double left, double top) {
     left_ = left;
     top_ = top;
-    program_.observer().form_changed(*this, FormProp::Geometry);
+    host_.observer().form_changed(*this, FormProp::Geometry);
 }
 
 void Form::centre() {
-    const Extent screen = program_.screen_size();
-    const Extent outer = program_.toolkit().outer_size(*this);
+    const Extent screen = host_.screen_size();
+    const Extent outer = host_.toolkit().outer_size(*this);
     set_position(screen.width / 2 - outer.width / 2, screen.height / 2 - outer.height / 2);
 }
 
@@ -112,8 +113,12 @@ void Form::mouse_move(double x, double y) {
     on_mouse_move(x, y);
 }
 
-void Form::notify(Control& control, Prop prop) {
-    program_.observer().control_changed(control, prop);
+Extent Form::Host::measure(const Font& font, std::string_view text) {
+    return form_.host_.toolkit().measure(font, text);
+}
+
+void Form::Host::changed(Control& control, Prop prop) {
+    form_.host_.observer().control_changed(control, prop);
 }
 
 } // namespace vk::forms

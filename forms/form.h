@@ -8,7 +8,9 @@
 
 namespace vk::forms {
 
+class Observer;
 class Program;
+class Toolkit;
 
 enum class Border {
     FixedSingle, // not resizable, no maximise box
@@ -26,14 +28,32 @@ struct FormDesign {
     bool in_taskbar = true;
 };
 
+// What a form needs of the program that holds it, and no more: the program knows its forms, a form knows only this.
+// Only the form may ask: windows get what they need of the front end handed in.
+class FormHost {
+  protected:
+    ~FormHost() = default;
+
+  private:
+    friend class Form;
+    // The program itself, through which windows reach each other.
+    virtual Program& program() = 0;
+    virtual bool ended() const = 0;
+    virtual Extent screen_size() const = 0;
+    virtual Observer& observer() const = 0;
+    virtual Toolkit& toolkit() const = 0;
+    // Keeps an unloaded form's controls until the program collects them.
+    virtual void retire(std::vector<std::unique_ptr<Control>> controls) = 0;
+};
+
 class Form {
   public:
-    Form(Program& program, std::string name);
+    Form(FormHost& host, std::string name);
     virtual ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
-    Program& program() const { return program_; }
+    Program& program() const { return host_.program(); }
     const std::string& name() const { return name_; }
     // The design as the setters have changed it since build().
     const FormDesign& state() const { return state_; }
@@ -87,10 +107,23 @@ class Form {
     Control& add(ControlDesign design);
 
   private:
-    friend class Control;
-    void notify(Control& control, Prop prop);
+    // What the form's controls ask of it.
+    class Host final : public ControlHost {
+      public:
+        explicit Host(Form& form) : form_(form) {}
+        Form& form() override { return form_; }
+        const Font& font() const override { return form_.state_.font; }
+        Extent measure(const Font& font, std::string_view text) override;
+        const std::vector<std::unique_ptr<Control>>& controls() override { return form_.controls(); }
+        void changed(Control& control, Prop prop) override;
+        void focused(Control& control) override { form_.focused_ = &control; }
 
-    Program& program_;
+      private:
+        Form& form_;
+    };
+
+    FormHost& host_;
+    Host control_host_{*this};
     std::string name_;
     FormDesign state_;
     std::vector<std::unique_ptr<Control>> controls_;

@@ -10,7 +10,7 @@
 
 namespace vk::forms {
 
-class Program {
+class Program final : public FormHost {
   public:
     // `observer` mirrors the model, `toolkit` sizes auto-sized labels and centred forms; `screen` gives the
     // screen size in twips for centring.
@@ -32,22 +32,21 @@ class Program {
     Form* find(std::string_view name) const;
     template <class F> F& get(std::string_view name) { return dynamic_cast<F&>(form(name)); }
 
-    Extent screen_size() const { return screen_(); }
+    Extent screen_size() const override { return screen_(); }
 
     // Ends the program at once; loaded forms are discarded without their own close handling.
     void end();
-    bool ended() const { return ended_; }
+    bool ended() const override { return ended_; }
 
     // Controls of unloaded forms are kept until here, so a handler may unload its own form safely.
-    void retire(std::vector<std::unique_ptr<Control>> controls);
+    void retire(std::vector<std::unique_ptr<Control>> controls) override;
     void collect() { retired_.clear(); }
 
   private:
     // The model's own business: windows get what they need of the front end handed in, not from here.
-    friend class Control;
-    friend class Form;
-    Observer& observer() const { return observer_; }
-    Toolkit& toolkit() const { return toolkit_; }
+    Program& program() override { return *this; }
+    Observer& observer() const override { return observer_; }
+    Toolkit& toolkit() const override { return toolkit_; }
 
     Observer& observer_;
     Toolkit& toolkit_;

@@ -9,12 +9,6 @@ namespace vk::forms {
 
 class Form;
 
-// A width and a height in twips: of a text as drawn, or of a window.
-struct Extent {
-    double width = 0;
-    double height = 0;
-};
-
 class Toolkit {
   public:
     virtual ~Toolkit() = default;

@@ -1,15 +1,11 @@
-// The shell copy request: the operation code, the flag word and the two path lists.
+// The shell's answer to one file operation, read as success or failure.
 #include "shellcopy/file_operation.h"
-#include "core/shell_record.h"
 
 namespace vk {
 
-bool FileOperation(platform::Shell& shell, std::uintptr_t owner, const Variant& Mode, const std::string& Source,
-                   const std::string& Dest, const Variant& Abfrage, const Variant& Sichtbar) {
-    const std::int32_t func = Mode.to_int32();
-    const std::uint16_t flags = shell_record::flag_word(Abfrage.equals_false(), Sichtbar.equals_false());
-    const platform::FileOpOutcome outcome = shell.file_operation(
-        owner, static_cast<std::uint32_t>(func), shell_record::from_list(Source), shell_record::to_list(Dest), flags);
+bool FileOperation(platform::Shell& shell, std::uintptr_t owner, std::uint32_t operation, std::string_view from_list,
+                   std::string_view to_list, std::uint16_t flags) {
+    const platform::FileOpOutcome outcome = shell.file_operation(owner, operation, from_list, to_list, flags);
     // A cancel can come back as 0 from some shells; only the aborted flag tells it apart from success.
     return outcome.code == 0 && !outcome.any_aborted;
 }

@@ -1,9 +1,10 @@
-// The shell's file operation (packed record on 32-bit Windows), its Recycle Bin and opening a document; shell32
-// and COM are loaded on the first of them.
+// The shell's file operation, its Recycle Bin and opening a document; shell32 and COM are loaded on the first of them.
 #include "core/shell_record.h"
 #include "platform/win32/ansi.h"
 #include "platform/win32/quiet_errors.h"
 #include "platform/win32/services.h"
+#include <cctype>
+#include <cstddef>
 #include <string>
 #include <windows.h>
 // after windows.h
@@ -12,6 +13,14 @@
 
 namespace vk::platform::win32 {
 namespace {
+
+// The names that the code without the system's headers uses are the system's.
+static_assert(shell_record::kCopy == FO_COPY && shell_record::kDelete == FO_DELETE);
+static_assert(shell_record::kSilent == FOF_SILENT && shell_record::kNoConfirmation == FOF_NOCONFIRMATION &&
+              shell_record::kAllowUndo == FOF_ALLOWUNDO && shell_record::kWantNukeWarning == FOF_WANTNUKEWARNING);
+// The 32-bit shell reads its record byte-packed, the aborted flag right after the flag word: the header packs it so.
+static_assert(sizeof(void*) != 4 ||
+              (sizeof(SHFILEOPSTRUCTA) == 30 && offsetof(SHFILEOPSTRUCTA, fAnyOperationsAborted) == 18));
 
 // Each NUL-separated piece on its own, so the closing NULs survive the conversion.
 std::string list_to_ansi(std::string_view list) {
@@ -24,10 +33,6 @@ std::string list_to_ansi(std::string_view list) {
         out += '\0';
         list.remove_prefix(nul + 1);
     }
-}
-
-std::uint32_t address32(const void* pointer) {
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
 // From the system folder by its full path: the folder the exe runs from, a stick, comes first in the search order.
@@ -83,28 +88,14 @@ FileOpOutcome Win32Shell::file_operation(std::uintptr_t owner, std::uint32_t fun
     }
     const std::string from = list_to_ansi(from_list);
     const std::string to = list_to_ansi(to_list);
-    if constexpr (sizeof(void*) == 4) {
-        shell_record::Fields fields;
-        fields.hwnd = static_cast<std::uint32_t>(owner);
-        fields.func = func;
-        fields.from = address32(from.c_str());
-        fields.to = address32(to.c_str());
-        fields.flags = flags;
-        alignas(8) shell_record::Image buffer = shell_record::aligned_image(fields);
-        shell_record::pack(
-            buffer, [](void* dest, const void* source, std::size_t length) { RtlMoveMemory(dest, source, length); });
-        outcome.code = operation(reinterpret_cast<LPSHFILEOPSTRUCTA>(buffer.data()));
-        outcome.any_aborted = shell_record::packed_aborted(buffer);
-    } else {
-        SHFILEOPSTRUCTA op{};
-        op.hwnd = reinterpret_cast<HWND>(owner);
-        op.wFunc = func;
-        op.pFrom = from.c_str();
-        op.pTo = to.c_str();
-        op.fFlags = flags;
-        outcome.code = operation(&op);
-        outcome.any_aborted = op.fAnyOperationsAborted != FALSE;
-    }
+    SHFILEOPSTRUCTA op{};
+    op.hwnd = reinterpret_cast<HWND>(owner);
+    op.wFunc = func;
+    op.pFrom = from.c_str();
+    op.pTo = to.c_str();
+    op.fFlags = flags;
+    outcome.code = operation(&op);
+    outcome.any_aborted = op.fAnyOperationsAborted != FALSE;
     return outcome;
 }
 

@@ -1,6 +1,6 @@
 // The checks around the copy on real files: what must have arrived, and what refuses a backup before it starts.
 #include "app/backup_check.h"
-#include "support/app_harness.h"
+#include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;

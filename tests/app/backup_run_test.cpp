@@ -1,6 +1,6 @@
 // The backup run headless on real files: what it hands the shell, what it refuses before writing, and the
 // reason line and list it leaves after a failure.
-#include "support/app_harness.h"
+#include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 // starts, shows what the files allow and keeps the other values.
 #include "core/initials_codec.h"
 #include "platform/profile.h"
-#include "support/app_harness.h"
+#include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 // The main window while a run checks the stick and the backup: it says so, and what the user does meanwhile
 // starts nothing and changes nothing that is checked.
-#include "support/app_harness.h"
+#include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;

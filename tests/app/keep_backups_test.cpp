@@ -1,7 +1,7 @@
 // Records of complete backups and keeping the last N, headless on real files with the target's Recycle Bin.
 #include "core/backup_record.h"
 #include "core/error.h"
-#include "support/app_harness.h"
+#include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 // The main window headless on real files: start-up, the backup run, the views and every way to close.
-#include "support/app_harness.h"
+#include "tests/support/app_harness.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 

@@ -2,8 +2,7 @@
 #include "core/error.h"
 #include "forms/program.h"
 #include "formstate/form_ini.h"
-#include "platform/posix/services.h"
-#include "support/app_harness.h"
+#include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -51,12 +50,10 @@ struct FormIni : ::testing::Test {
 TEST(FormIniPath, RootAndSubfolder) {
     for (const auto& [folder, expected] :
          {std::pair{"e:\\", "e:\\+Vemo/+Vemokeep/+Vemo.ini"}, {"e:\\Tools", "e:\\Tools\\+Vemo/+Vemokeep/+Vemo.ini"}}) {
-        platform::posix::Config config;
-        config.drives = {{'e', fs::temp_directory_path().string()}};
-        config.working_directory = "e:\\";
-        config.program_folder = folder;
-        platform::posix::PosixServices services(config);
-        EXPECT_EQ(formstate::FormINI_Path(services.system()), expected);
+        AppHarness h;
+        const std::string program_folder = folder;
+        h.configure([&program_folder](auto& config) { config.program_folder = program_folder; });
+        EXPECT_EQ(formstate::FormINI_Path(h.system), expected);
     }
 }
 

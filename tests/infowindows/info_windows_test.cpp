@@ -1,6 +1,6 @@
 // The about window's link and the disclaimer window's texts.
 #include "infowindows/frm_info.h"
-#include "support/app_harness.h"
+#include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 
 using vk::test::AppHarness;

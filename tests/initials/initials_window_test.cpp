@@ -1,5 +1,5 @@
 // The initials window: the file it reads, re-creates and saves, and the initials a backup takes.
-#include "support/app_harness.h"
+#include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;

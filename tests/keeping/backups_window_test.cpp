@@ -1,6 +1,6 @@
 // The keep-backups window: its menu item, texts in both languages, its default, and when its choice is stored.
 #include "keeping/frm_backups.h"
-#include "support/app_harness.h"
+#include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 
 using vk::test::AppHarness;

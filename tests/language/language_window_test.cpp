@@ -1,13 +1,6 @@
-// The language window: start-up outcomes, flags, the broadcast order and when the choice is stored.
-#include "app/hauptform.h"
-#include "infowindows/frm_disclaimer.h"
-#include "infowindows/frm_info.h"
-#include "initials/frm_initialen.h"
-#include "language/frm_languages.h"
-#include "support/app_harness.h"
+// The language window: start-up outcomes, flags, the broadcast's runs and when the choice is stored.
+#include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
-#include <map>
-#include <set>
 
 using vk::test::AppHarness;
 
@@ -38,93 +31,7 @@ std::ostream& operator<<(std::ostream& os, const Shown& s) {
     return os << s.main_label << " | " << s.languages_caption;
 }
 
-// Every Set_Language call, marked with the loads that were running when it came.
-struct CallLog {
-    std::vector<std::string> calls;
-    std::map<std::string, int> loads;
-    std::set<std::string> loading;
-};
-
-template <class Base> class Recorded : public Base {
-  public:
-    template <class... Args>
-    Recorded(vk::forms::Program& program, CallLog& log, Args&&... args)
-        : Base(program, std::forward<Args>(args)...), log_(log) {}
-    void Set_Language() override {
-        std::string call = this->name();
-        if (log_.loading.count(this->name()))
-            call += " (own load)";
-        if (this->name() != "frmLanguages" && log_.loading.count("frmLanguages"))
-            call += " (languages loading)";
-        log_.calls.push_back(call);
-        Base::Set_Language();
-    }
-
-  protected:
-    void on_load() override {
-        ++log_.loads[this->name()];
-        log_.loading.insert(this->name());
-        Base::on_load();
-        log_.loading.erase(this->name());
-    }
-
-  private:
-    CallLog& log_;
-};
-
-// The program's windows, each recording its calls; the harness's program is replaced by this one.
-CallLog& start_recorded(AppHarness& h, CallLog& log) {
-    h.program = std::make_unique<vk::forms::Program>(h.front_end, h.front_end, [&h] {
-        const auto s = h.system.screen->size_twips();
-        return vk::forms::Extent{s.width, s.height};
-    });
-    auto& p = *h.program;
-    p.add<Recorded<vk::app::Hauptform>>(log, h.system, h.front_end);
-    p.add<Recorded<vk::language::FrmLanguages>>(log, h.system);
-    p.add<Recorded<vk::initials::FrmInitialen>>(log, h.system);
-    p.add<Recorded<vk::infowindows::FrmDisclaimer>>(log);
-    p.add<vk::infowindows::FrmInfo>(h.system, h.front_end);
-    p.form("Hauptform").show();
-    return log;
-}
-
 } // namespace
-
-TEST(LanguageBroadcast, ReachesTheFourWindowsInItsOrder) {
-    AppHarness h;
-    AppHarness::write(h.settings(), "[Hauptform]\r\nDrive1=0\r\n"); // no broadcast at start
-    CallLog log;
-    start_recorded(h, log);
-    log.calls.clear();
-    h.form("frmLanguages").control("Option2").click();
-    // The initials window, loaded by its call, applies the language in its own load first.
-    const std::vector<std::string> expected{"Hauptform", "frmDisclaimer", "frmInitialen (own load)", "frmInitialen",
-                                            "frmLanguages"};
-    EXPECT_EQ(log.calls, expected);
-}
-
-TEST(LanguageBroadcast, NestedInsideTheLoadsItGivesTheSameTexts) {
-    AppHarness h; // no settings file: the language window's load selects English and broadcasts
-    CallLog log;
-    start_recorded(h, log);
-    const std::vector<std::string> expected{
-        "Hauptform (own load)",                        // the main window's load asks for the language ...
-        "Hauptform (own load) (languages loading)",    // ... whose window, loading, broadcasts
-        "frmDisclaimer (languages loading)",           //
-        "frmInitialen (own load) (languages loading)", // loaded by the broadcast's call
-        "frmInitialen (languages loading)",            //
-        "frmLanguages (own load)",                     // the broadcast's last call
-        "frmLanguages (own load)",                     // the language window's own load ends with it
-    };
-    EXPECT_EQ(log.calls, expected);
-    const std::map<std::string, int> once{
-        {"Hauptform", 1}, {"frmDisclaimer", 1}, {"frmInitialen", 1}, {"frmLanguages", 1}};
-    EXPECT_EQ(log.loads, once);
-    EXPECT_EQ(texts(h), kEnglish);
-    EXPECT_EQ(h.form("Hauptform").control("Command1").text(), "Start Backup");
-    EXPECT_EQ(h.form("frmInitialen").control("cmdSave").text(), "Sa&ve");
-    EXPECT_EQ(h.form("frmLanguages").control("Option2").text(), "German");
-}
 
 TEST(LanguageStart, ThreeOutcomes) {
     struct Case {

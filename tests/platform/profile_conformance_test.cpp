@@ -1,6 +1,6 @@
 // The profile-string functions as the settings file uses them, against whatever services this build has.
 #include "platform/system.h"
-#include "support/scratch.h"
+#include "tests/support/scratch.h"
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // UTF-8 as the ANSI code page (65001): text, settings and the shell's lists keep every character as it is.
 #include "core/error.h"
-#include "posix_fixture.h"
+#include "tests/platform_posix/posix_fixture.h"
 
 namespace vk::test {
 namespace {

@@ -1,7 +1,7 @@
 // Files on the drive folders: attributes kept in user.DOSATTRIB, folders, and text in Windows-1252.
 #include "core/error.h"
 #include "platform/posix/cp1252.h"
-#include "posix_fixture.h"
+#include "tests/platform_posix/posix_fixture.h"
 #include <fcntl.h>
 #include <limits>
 #include <map>

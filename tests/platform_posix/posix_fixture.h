@@ -2,7 +2,7 @@
 #pragma once
 #include "platform/posix/dosattr.h"
 #include "platform/posix/services.h"
-#include "support/scratch.h"
+#include "tests/support/scratch.h"
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>

@@ -1,5 +1,5 @@
 // The shell's delete on the drive folders: into the drive's Recycle Bin and back, and never destroyed unasked.
-#include "posix_fixture.h"
+#include "tests/platform_posix/posix_fixture.h"
 #include <map>
 #include <sys/stat.h>
 

@@ -1,5 +1,5 @@
 // The shell's copy on the drive folders: whole trees, wildcards, replacing, copying a drive into itself.
-#include "posix_fixture.h"
+#include "tests/platform_posix/posix_fixture.h"
 #include <map>
 
 namespace vk::test {
@@ -97,8 +97,9 @@ TEST_F(CopyTree, TheListIsReadThroughTheAnsiCodePage) {
     // A name Windows-1252 cannot hold reaches the copy as "?": a pattern that takes other names as well.
     put(e / "\xCE\xA9\xCE\xBC.txt", "greek");
     put(e / "ab.txt", "latin");
-    EXPECT_EQ(system.shell->file_operation(0, kFoCopy, list({"e:\\\xCE\xA9\xCE\xBC.txt"}), list({"d:\\g"}), kCopyFlags).code,
-              0);
+    EXPECT_EQ(
+        system.shell->file_operation(0, kFoCopy, list({"e:\\\xCE\xA9\xCE\xBC.txt"}), list({"d:\\g"}), kCopyFlags).code,
+        0);
     std::vector<std::string> names;
     for (const auto& [name, content] : tree(d / "g"))
         names.push_back(name);

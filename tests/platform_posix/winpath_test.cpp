@@ -1,7 +1,7 @@
 // Windows-style paths onto the drive folders: drive map, root- and folder-relative, names without case.
 #include "core/error.h"
 #include "platform/posix/winpath.h"
-#include "posix_fixture.h"
+#include "tests/platform_posix/posix_fixture.h"
 
 namespace vk::test {
 namespace {

@@ -1,9 +1,9 @@
 // The real Win32 services under Wine: a shell copy of a whole tree, files, profile strings, drives.
 #include "core/error.h"
+#include "core/shell_record.h"
 #include "platform/system.h"
 #include "platform/win32/ansi.h"
 #include "platform/win32/handles.h"
-#include "shellcopy/file_operation.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +20,9 @@ namespace vk {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The backup's copy: no question, the progress window shown.
+constexpr std::uint16_t kCopyFlags = shell_record::kNoConfirmation | shell_record::kAllowUndo;
 
 std::string bytes_of(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -72,7 +75,11 @@ TEST_F(Win32Services, ShellCopiesAWholeTreeIntoAMissingFolder) {
     sys_.files->set_hidden_only((src / "sub" / ".hidden").string());
 
     const std::string dest = at("dst\\new\\deeper");
-    EXPECT_TRUE(FileOperation(*sys_.shell, 0, kFoCopy, src.string() + "\\*.*", dest, false, true));
+    const auto outcome =
+        sys_.shell->file_operation(0, shell_record::kCopy, shell_record::from_list(src.string() + "\\*.*"),
+                                   shell_record::to_list(dest), kCopyFlags);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_FALSE(outcome.any_aborted);
 
     const auto expected = tree(src);
     ASSERT_EQ(expected.size(), 6u);
@@ -83,7 +90,10 @@ TEST_F(Win32Services, ShellCopiesAWholeTreeIntoAMissingFolder) {
 TEST_F(Win32Services, ShellCopyIntoAnImpossibleFolderIsFalse) {
     put(root_ / "a.txt", "a");
     put(root_ / "blocker", "a file where a folder would have to be");
-    EXPECT_FALSE(FileOperation(*sys_.shell, 0, kFoCopy, at("a.txt"), at("blocker\\inside"), false, false));
+    const auto outcome =
+        sys_.shell->file_operation(0, shell_record::kCopy, shell_record::from_list(at("a.txt")),
+                                   shell_record::to_list(at("blocker\\inside")), kCopyFlags | shell_record::kSilent);
+    EXPECT_TRUE(outcome.code != 0 || outcome.any_aborted);
     EXPECT_FALSE(fs::exists(root_ / "blocker" / "inside"));
 }
 

@@ -1,10 +1,10 @@
 // The product's windows under the Win32 front end: their layout at the screen's DPI, the owners handed to the shell
 // and the keyboard after a run.
-#include "app/program_forms.h"
 #include "forms/program.h"
 #include "platform/frontend.h"
 #include "platform/win32/services.h"
 #include "tests/platform_win32/window_info.h"
+#include "tests/support/program.h"
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -84,12 +84,8 @@ class ProductWindows : public ::testing::Test {
         fs::remove_all(scratch, ignored);
     }
     void start() {
-        program = std::make_unique<forms::Program>(*front, *front, [this] {
-            const auto size = system.screen->size_twips();
-            return forms::Extent{size.width, size.height};
-        });
-        app::register_forms(*program, system, *front);
-        app::start(*program);
+        program.reset();
+        program = test::start_program(*front, *front, system);
     }
     void finish() {
         if (program && !program->ended())

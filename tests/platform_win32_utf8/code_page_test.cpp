@@ -1,7 +1,7 @@
 // The real Win32 services with UTF-8 as the ANSI code page: every character reaches the "A" entry points as it is.
 #include "platform/system.h"
 #include "platform/win32/ansi.h"
-#include "support/scratch.h"
+#include "tests/support/scratch.h"
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-// FileOperation against a recording shell: operation code, flags, lists and the result rule.
-#include "core/error.h"
+// FileOperation against a recording shell: the request as the shell gets it, and the result rule.
+#include "core/shell_record.h"
 #include "shellcopy/file_operation.h"
 #include <gtest/gtest.h>
 #include <optional>
@@ -30,53 +30,26 @@ class FakeShell : public platform::Shell {
     bool ansi_holds(char32_t cp) override { return cp < 0x80; }
 };
 
-TEST(FileOperation, BackupCallHandsTheShellOneCopy) {
-    FakeShell shell;
-    EXPECT_TRUE(FileOperation(shell, 0x1234, kFoCopy, "\\*.*", "d:\\+Vemokeep\\2024-05-06", false, true));
-    ASSERT_TRUE(shell.seen);
-    EXPECT_EQ(shell.seen->owner, 0x1234u);
-    EXPECT_EQ(shell.seen->func, 2u);
-    EXPECT_EQ(shell.seen->from, std::string("\\*.*\0\0\0", 7));
-    EXPECT_EQ(shell.seen->to, std::string("d:\\+Vemokeep\\2024-05-06\0\0", 25));
-    EXPECT_EQ(shell.seen->flags, 0x0050);
-}
-
-TEST(FileOperation, ModeBecomesA32BitOperationCode) {
+TEST(FileOperation, HandsTheShellTheRequestAsGiven) {
+    using namespace shell_record;
     struct Case {
-        Variant mode;
-        std::uint32_t func;
-    };
-    for (const Case& c : {Case{2, 2}, Case{"2", 2}, Case{" 3 ", 3}, Case{2.5, 2}, Case{3.5, 4}, Case{1.5000001, 2},
-                          Case{true, 0xFFFFFFFFu}, Case{false, 0}, Case{Variant(), 0}}) {
-        FakeShell shell;
-        FileOperation(shell, 0, c.mode, "a", "b", false, true);
-        ASSERT_TRUE(shell.seen);
-        EXPECT_EQ(shell.seen->func, c.func);
-    }
-}
-
-TEST(FileOperation, BadModeFailsBeforeTheShellIsAsked) {
-    for (const Variant& mode : {Variant("x"), Variant(""), Variant(2147483648.0), Variant(-2147483649.0)}) {
-        FakeShell shell;
-        EXPECT_THROW(FileOperation(shell, 0, mode, "a", "b", false, true), Error);
-        EXPECT_FALSE(shell.seen);
-    }
-    FakeShell shell;
-    EXPECT_THROW(FileOperation(shell, 0, kFoCopy, "a", "b", "maybe", true), Error);
-    EXPECT_FALSE(shell.seen);
-}
-
-TEST(FileOperation, AbfrageAndSichtbarCompareWithFalse) {
-    struct Case {
-        Variant abfrage, sichtbar;
+        std::uintptr_t owner;
+        std::uint32_t operation;
+        std::string from, to;
         std::uint16_t flags;
     };
-    for (const Case& c : {Case{0, 1, 0x50}, Case{Variant(), true, 0x50}, Case{false, true, 0x50},
-                          Case{"False", "True", 0x50}, Case{"0", -1, 0x50}, Case{1, true, 0x40}, Case{-1, 0, 0x44},
-                          Case{0.5, Variant(), 0x44}, Case{false, false, 0x54}}) {
+    // The backup's copy, and the pruning's delete of two entries into the Recycle Bin.
+    for (const Case& c :
+         {Case{0x1234, kCopy, from_list("\\*.*"), to_list("d:\\+Vemokeep\\2024-05-06"), kNoConfirmation | kAllowUndo},
+          Case{0x88, kDelete, std::string("d:\\a\0d:\\a.ini\0\0", 15), to_list(""),
+               kAllowUndo | kNoConfirmation | kWantNukeWarning}}) {
         FakeShell shell;
-        FileOperation(shell, 0, kFoCopy, "a", "b", c.abfrage, c.sichtbar);
+        EXPECT_TRUE(FileOperation(shell, c.owner, c.operation, c.from, c.to, c.flags));
         ASSERT_TRUE(shell.seen);
+        EXPECT_EQ(shell.seen->owner, c.owner);
+        EXPECT_EQ(shell.seen->func, c.operation);
+        EXPECT_EQ(shell.seen->from, c.from);
+        EXPECT_EQ(shell.seen->to, c.to);
         EXPECT_EQ(shell.seen->flags, c.flags);
     }
 }
@@ -90,7 +63,9 @@ TEST(FileOperation, OnlyACleanZeroIsSuccess) {
                           Case{{0x402, false}, false}, Case{{0, true}, false}, Case{{0x4C7, true}, false}}) {
         FakeShell shell;
         shell.answer = c.answer;
-        EXPECT_EQ(FileOperation(shell, 0, kFoCopy, "a", "b", false, true), c.result)
+        EXPECT_EQ(FileOperation(shell, 0, shell_record::kCopy, shell_record::from_list("a"), shell_record::to_list("b"),
+                                0x50),
+                  c.result)
             << c.answer.code << " " << c.answer.any_aborted;
     }
 }

@@ -1,7 +1,7 @@
 // Headless program on scratch drives.
-#include "support/app_harness.h"
-#include "app/program_forms.h"
+#include "tests/support/app_harness.h"
 #include "platform/posix/services.h"
+#include "tests/support/program.h"
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -96,12 +96,7 @@ forms::Program& AppHarness::start() {
     program.reset();
     front_end.ended = false;
     front_end.events.clear();
-    program = std::make_unique<forms::Program>(front_end, front_end, [this] {
-        const auto s = system.screen->size_twips();
-        return forms::Extent{s.width, s.height};
-    });
-    app::register_forms(*program, system, front_end);
-    app::start(*program);
+    program = start_program(front_end, front_end, system);
     return *program;
 }
 

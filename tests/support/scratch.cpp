@@ -1,5 +1,5 @@
 // Scratch folders under the system's temporary folder, with random names so tests may run side by side.
-#include "scratch.h"
+#include "tests/support/scratch.h"
 #include "core/error.h"
 #include <random>
 
