@@ -10,6 +10,7 @@ struct PosixServices::Parts {
         : paths(config.drives, config.working_directory), files(paths, config.program_folder), profile(paths),
           shell(paths, config.recycle_bins), drives(config) {}
     WinPath paths;
+    PosixHashing hashing{paths};
     PosixFiles files;
     PosixProfile profile;
     PosixShell shell;
@@ -22,7 +23,9 @@ PosixServices::PosixServices(Config config) : parts_(std::make_unique<Parts>(std
 PosixServices::~PosixServices() = default;
 
 System PosixServices::system() {
-    return {&parts_->files, &parts_->profile, &parts_->shell, &parts_->drives, &parts_->clock, &parts_->screen};
+    System system{&parts_->files, &parts_->profile, &parts_->shell, &parts_->drives, &parts_->clock, &parts_->screen};
+    system.hashing = &parts_->hashing;
+    return system;
 }
 
 namespace {
