@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/hash.h"
 #include "platform/profile.h"
 #include "platform/random.h"
 #include "platform/screen.h"
@@ -19,6 +20,7 @@ struct System {
     Clock* clock = nullptr;
     Screen* screen = nullptr;
     Random* random = nullptr;
+    Hashing* hashing = nullptr;
 };
 
 // Owns the services of this build (win32/ or posix/) and hands them out as a System.

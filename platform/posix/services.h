@@ -119,6 +119,16 @@ class PosixDrives : public Drives {
     char current_ = 'c';
 };
 
+class PosixHashing : public Hashing {
+  public:
+    explicit PosixHashing(const WinPath& paths) : paths_(paths) {}
+    std::string sha256_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) override;
+    std::string sha256(std::string_view bytes) override;
+
+  private:
+    const WinPath& paths_;
+};
+
 class PosixClock : public Clock {
   public:
     Date today() override;

@@ -11,6 +11,7 @@ struct PosixServices::Parts {
           files(paths, config.program_folder, CodePage(config.code_page)), profile(paths, CodePage(config.code_page)),
           shell(paths, config), drives(config) {}
     WinPath paths;
+    PosixHashing hashing{paths};
     PosixFiles files;
     PosixProfile profile;
     PosixShell shell;
@@ -24,8 +25,10 @@ PosixServices::PosixServices(Config config) : parts_(std::make_unique<Parts>(std
 PosixServices::~PosixServices() = default;
 
 System PosixServices::system() {
-    return {&parts_->files, &parts_->profile, &parts_->shell, &parts_->drives,
-            &parts_->clock, &parts_->screen,  &parts_->random};
+    System system{&parts_->files, &parts_->profile, &parts_->shell, &parts_->drives,
+                  &parts_->clock, &parts_->screen, &parts_->random};
+    system.hashing = &parts_->hashing;
+    return system;
 }
 
 namespace {

@@ -68,6 +68,12 @@ class Win32Drives : public Drives {
     Volume volume(char letter) override;
 };
 
+class Win32Hashing : public Hashing {
+  public:
+    std::string sha256_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) override;
+    std::string sha256(std::string_view bytes) override;
+};
+
 class Win32Clock : public Clock {
   public:
     Date today() override;

@@ -7,13 +7,18 @@ namespace {
 
 class Win32Services : public SystemServices {
   public:
-    System system() override { return System{&files_, &profile_, &shell_, &drives_, &clock_, &screen_, &random_}; }
+    System system() override {
+        System system{&files_, &profile_, &shell_, &drives_, &clock_, &screen_, &random_};
+        system.hashing = &hashing_;
+        return system;
+    }
 
   private:
     win32::Win32Files files_;
     win32::Win32Profile profile_;
     win32::Win32Shell shell_;
     win32::Win32Drives drives_;
+    win32::Win32Hashing hashing_;
     win32::Win32Clock clock_;
     win32::Win32Screen screen_;
     win32::Win32Random random_;

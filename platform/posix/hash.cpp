@@ -1,0 +1,89 @@
+// SHA-256 through OpenSSL's digest interface, on files read through plain descriptors as rawfile.cpp reads them.
+#include "core/error.h"
+#include "platform/posix/handles.h"
+#include "platform/posix/services.h"
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace vk::platform::posix {
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::string& native, int error) {
+    throw Error(std::string(what) + " " + native + ": " + std::generic_category().message(error));
+}
+
+struct DigestTraits {
+    using Handle = EVP_MD_CTX*;
+    static Handle none() { return nullptr; }
+    static bool close(Handle context) {
+        EVP_MD_CTX_free(context);
+        return true;
+    }
+};
+
+// One digest in progress: its own context, so calls on other threads share nothing.
+class Sha256 {
+  public:
+    Sha256() : context_(EVP_MD_CTX_new()) {
+        if (!context_ || EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1)
+            throw Error("cannot start a SHA-256 digest");
+    }
+    void add(const void* data, std::size_t size) {
+        if (EVP_DigestUpdate(context_.get(), data, size) != 1)
+            throw Error("cannot compute a SHA-256 digest");
+    }
+    std::string finish() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        if (EVP_DigestFinal_ex(context_.get(), digest, &size) != 1)
+            throw Error("cannot compute a SHA-256 digest");
+        return std::string(reinterpret_cast<const char*>(digest), size);
+    }
+
+  private:
+    Owned<DigestTraits> context_;
+};
+
+} // namespace
+
+std::string PosixHashing::sha256_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) {
+    const std::string native = paths_.resolve(path);
+    // Without waiting on a FIFO's writer: what is not a regular file is refused once it is open.
+    const Fd file(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file)
+        fail("cannot open", native, errno);
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0)
+        fail("cannot probe", native, errno);
+    if (!S_ISREG(st.st_mode))
+        fail("cannot read", native, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    Sha256 digest;
+    const std::unique_ptr<char[]> chunk(new char[kChunk]);
+    std::uint64_t done = 0;
+    for (;;) {
+        const ssize_t got = ::read(file.get(), chunk.get(), kChunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail("cannot read", native, errno);
+        if (got == 0)
+            return digest.finish();
+        digest.add(chunk.get(), static_cast<std::size_t>(got));
+        done += static_cast<std::uint64_t>(got);
+        if (progress && !progress(done))
+            throw Error("stopped");
+    }
+}
+
+std::string PosixHashing::sha256(std::string_view bytes) {
+    Sha256 digest;
+    digest.add(bytes.data(), bytes.size());
+    return digest.finish();
+}
+
+} // namespace vk::platform::posix

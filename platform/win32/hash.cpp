@@ -1,0 +1,123 @@
+// SHA-256 through the system's CNG primitives (bcrypt), on files opened through the wide functions.
+#include "core/error.h"
+#include "platform/win32/ansi.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/quiet_errors.h"
+#include "platform/win32/services.h"
+#include <algorithm>
+#include <memory>
+#include <windows.h>
+// after windows.h
+#include <bcrypt.h>
+
+namespace vk::platform::win32 {
+namespace {
+
+[[noreturn]] void fail(std::string_view what, std::string_view path) {
+    throw Error(std::string(what) + " \"" + std::string(path) + "\" (error " + std::to_string(GetLastError()) + ")");
+}
+
+// `path` made full by the system (separators, "." and ".." resolved, relative ones against the working
+// directory), then behind the long-path prefix, which turns off both the MAX_PATH limit and that rewriting;
+// "\\server\share" as "\\?\UNC\server\share". A device path ("\\.\nul") stays as it is, for the caller to refuse.
+std::wstring prefixed_full_path(std::string_view path) {
+    const std::wstring given = to_wide(path);
+    const DWORD need = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    std::wstring full(need, L'\0');
+    const DWORD got = need ? GetFullPathNameW(given.c_str(), need, full.data(), nullptr) : 0;
+    if (got == 0 || got >= need)
+        fail("cannot resolve", path);
+    full.resize(got);
+    if (full.rfind(L"\\\\?\\", 0) == 0 || full.rfind(L"\\\\.\\", 0) == 0)
+        return full;
+    if (full.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+struct AlgorithmTraits {
+    using Handle = BCRYPT_ALG_HANDLE;
+    static Handle none() { return nullptr; }
+    static bool close(Handle h) { return BCRYPT_SUCCESS(BCryptCloseAlgorithmProvider(h, 0)); }
+};
+struct HashTraits {
+    using Handle = BCRYPT_HASH_HANDLE;
+    static Handle none() { return nullptr; }
+    static bool close(Handle h) { return BCRYPT_SUCCESS(BCryptDestroyHash(h)); }
+};
+
+// One digest in progress with a provider of its own: no handle is shared between threads. The system keeps
+// the hash object's memory (from Windows 7 on).
+class Sha256 {
+  public:
+    Sha256() {
+        BCRYPT_ALG_HANDLE algorithm = nullptr;
+        NTSTATUS status = BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
+        if (!BCRYPT_SUCCESS(status))
+            throw Error("cannot open the SHA-256 provider (status " + std::to_string(status) + ")");
+        algorithm_.reset(algorithm);
+        BCRYPT_HASH_HANDLE hash = nullptr;
+        status = BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0);
+        if (!BCRYPT_SUCCESS(status))
+            throw Error("cannot start a SHA-256 digest (status " + std::to_string(status) + ")");
+        hash_.reset(hash);
+    }
+    void add(const void* data, ULONG size) {
+        const NTSTATUS status = BCryptHashData(hash_.get(), static_cast<PUCHAR>(const_cast<void*>(data)), size, 0);
+        if (!BCRYPT_SUCCESS(status))
+            throw Error("cannot compute a SHA-256 digest (status " + std::to_string(status) + ")");
+    }
+    std::string finish() {
+        UCHAR digest[32];
+        const NTSTATUS status = BCryptFinishHash(hash_.get(), digest, sizeof digest, 0);
+        if (!BCRYPT_SUCCESS(status))
+            throw Error("cannot compute a SHA-256 digest (status " + std::to_string(status) + ")");
+        return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+    }
+
+  private:
+    // The provider first: it goes after the hash made from it.
+    Owned<AlgorithmTraits> algorithm_;
+    Owned<HashTraits> hash_;
+};
+
+} // namespace
+
+std::string Win32Hashing::sha256_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) {
+    const QuietErrors quiet;
+    const std::wstring name = prefixed_full_path(path);
+    const FileHandle file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file)
+        fail("cannot open", path);
+    // A device or a pipe ("nul", "con", "\\.\pipe\...") opens as well: it reads as empty, waits for input or
+    // never ends.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        SetLastError(ERROR_INVALID_FUNCTION);
+        fail("cannot read", path);
+    }
+    Sha256 digest;
+    const std::unique_ptr<char[]> chunk(new char[kChunk]);
+    std::uint64_t done = 0;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), chunk.get(), static_cast<DWORD>(kChunk), &got, nullptr))
+            fail("cannot read", path);
+        if (got == 0)
+            return digest.finish();
+        digest.add(chunk.get(), got);
+        done += got;
+        if (progress && !progress(done))
+            throw Error("stopped");
+    }
+}
+
+std::string Win32Hashing::sha256(std::string_view bytes) {
+    Sha256 digest;
+    // In parts a ULONG can count, however long the text.
+    for (std::size_t at = 0; at < bytes.size(); at += kChunk)
+        digest.add(bytes.data() + at, static_cast<ULONG>(std::min(kChunk, bytes.size() - at)));
+    return digest.finish();
+}
+
+} // namespace vk::platform::win32
