@@ -1,7 +1,7 @@
 // SHA-256 of files on the drive folders and of texts, and a manifest that the real `sha256sum -c` accepts.
 #include "core/error.h"
 #include "core/manifest.h"
-#include "posix_fixture.h"
+#include "tests/platform_posix/posix_fixture.h"
 #include <algorithm>
 #include <cstdlib>
 #include <map>
