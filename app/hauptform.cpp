@@ -1,9 +1,8 @@
-// Main window.
+// Main window: a view that builds a request from the user's choices, runs it, and shows the outcome.
 #include "app/hauptform.h"
-#include "app/backup_run.h"
+#include "backup/name.h"
 #include "core/error.h"
 #include "core/product.h"
-#include "core/shell_record.h"
 #include "core/utf8.h"
 #include "core/window_names.h"
 #include "forms/program.h"
@@ -11,11 +10,12 @@
 #include "keeping/frm_backups.h"
 #include "language/language.h"
 #include "language/texts.h"
-#include "shellcopy/file_operation.h"
 #include <algorithm>
-#include <cctype>
 
 namespace vk::app {
+
+using backup::Reason;
+using backup::Why;
 
 using forms::ControlDesign;
 using forms::Font;
@@ -23,7 +23,15 @@ using forms::Kind;
 
 namespace {
 
-using language::Language;
+// Names of the controls that no file stores, so that the code says what each one is.
+constexpr const char* kDriveList = "Drive1";
+constexpr const char* kPrompt = "Label1"; // the idle view's text above the drive list
+constexpr const char* kStartButton = "Command1";
+constexpr const char* kOutcomeText = "Label3"; // the completion view's message
+constexpr const char* kCloseButton = "Command3";
+constexpr const char* kLine = "Label4"; // the check under way, the reason of a failure, what keeping did
+constexpr const char* kStartItem = "mnuSicherungstarten";
+constexpr const char* kExitItem = "mnuBeenden";
 
 // The controls' texts, a row per control; the caption is the same in both languages.
 constexpr language::Text kTexts[] = {
@@ -41,39 +49,15 @@ constexpr language::Text kTexts[] = {
     {"mnuDisclaimer", "Haftungsausschluss", "Disclaimer"},
 };
 
-// The window's other texts, shown by state: the completion message, the drive list's tip, the reason line
-// after a failure ({path}, {drive}, {count}, {needed} and {free} filled in), the checking lines, the line
-// after a success that pruned ({count} and {due}), and the list of what did not arrive.
+// The window's other texts, shown by state: the completion message, the drive list's tip, the checking lines,
+// and the line after a success that kept older backups or not ({count}, {due} and {changed} filled in).
 enum class Message {
     Success,
     Failure,
     DriveHint,
-    NoDrive,
-    NoStick,
-    NoName,
-    NotReady,
-    Unreadable,
-    Unlistable,
-    CaseTwins,
-    Nothing,
-    PathTooLong,
-    TooBigForFat,
-    NoSpace,
-    NoFolder,
-    CopyFailed,
-    IncompleteOne,
-    IncompleteMany,
-    Changed,
-    NotChecked,
     CheckingStick,
     CheckingBackup,
     DecimalPoint,
-    IncompleteFile,
-    IncompleteHeading,
-    Missing,
-    OtherKind,
-    OtherSize,
-    ChangedEntry,
     RecycledOne,
     RecycledMany,
     RecycledPart,
@@ -101,33 +85,9 @@ constexpr MessageText kMessages[] = {
      "Your Backup was not successful.\nExit Program:"},
     {Message::DriveHint, "W\xC3\xA4hlen sie hier das Laufwerk, auf das gespeichert werden soll.",
      "Choose Backup Folder."},
-    {Message::NoDrive, "Kein Ziellaufwerk gew\xC3\xA4hlt", "No target drive chosen"},
-    {Message::NoStick, "Das Laufwerk des Programms ist unbekannt", "The program's drive is unknown"},
-    {Message::NoName, "Kein freier Ordnername auf {drive}", "No free folder name on {drive}"},
-    {Message::NotReady, "Laufwerk {drive} ist nicht bereit", "Drive {drive} is not ready"},
-    {Message::Unreadable, "Nicht lesbar: {path}", "Cannot read {path}"},
-    {Message::Unlistable, "Name nicht kopierbar: {path}", "Cannot copy the name {path}"},
-    {Message::CaseTwins, "Nur in Gro\xC3\x9F/klein verschieden: {path}", "Names differ only in case: {path}"},
-    {Message::Nothing, "Nichts zu sichern auf {drive}", "Nothing to back up on {drive}"},
-    {Message::PathTooLong, "Pfad zu lang: {path}", "Path too long: {path}"},
-    {Message::TooBigForFat, "Zu gro\xC3\x9F f\xC3\xBCr FAT ({drive}): {path}", "Too big for FAT ({drive}): {path}"},
-    {Message::NoSpace, "{drive} zu klein: {needed} n\xC3\xB6tig, {free} frei", "{drive} too small: {needed} needed, {free} free"},
-    {Message::NoFolder, "Nicht anlegbar: {path}", "Cannot make {path}"},
-    {Message::CopyFailed, "Kopieren gescheitert oder abgebrochen", "Copy failed or cancelled"},
-    {Message::IncompleteOne, "1 fehlt: {path}", "1 missing: {path}"},
-    {Message::IncompleteMany, "{count} fehlen, zuerst: {path}", "{count} missing, first: {path}"},
-    {Message::Changed, "Beim Kopieren ge\xC3\xA4ndert: {path}", "Changed during the copy: {path}"},
-    {Message::NotChecked, "Die Sicherung wurde nicht gepr\u00fcft", "The backup was not checked"},
     {Message::CheckingStick, "Der Stick wird gepr\u00fcft \u2026", "Checking the stick \u2026"},
     {Message::CheckingBackup, "Die Sicherung wird gepr\u00fcft \u2026", "Checking the backup \u2026"},
     {Message::DecimalPoint, ",", "."},
-    {Message::IncompleteFile, "+Vemokeep_UNVOLLSTAENDIG.txt", "+Vemokeep_INCOMPLETE.txt"},
-    {Message::IncompleteHeading, "Diese Sicherung ist unvollst\xC3\xA4ndig. Diese Eintr\xC3\xA4ge fehlen von",
-     "This backup is incomplete. These entries did not arrive from"},
-    {Message::Missing, "fehlt", "missing"},
-    {Message::OtherKind, "andere Art", "other kind"},
-    {Message::OtherSize, "andere Gr\u00f6\u00dfe", "other size"},
-    {Message::ChangedEntry, "beim Kopieren ge\u00e4ndert", "changed during the copy"},
     {Message::RecycledOne, "Papierkorb: 1 \xC3\xA4ltere Sicherung", "Recycle Bin: 1 older backup"},
     {Message::RecycledMany, "Papierkorb: {count} \xC3\xA4ltere Sicherungen", "Recycle Bin: {count} older backups"},
     {Message::RecycledPart, "Papierkorb: nur {count} von {due} \xC3\xA4lteren", "Recycle Bin: only {count} of {due} older"},
@@ -140,14 +100,49 @@ constexpr MessageText kMessages[] = {
     {Message::NoRecord, "Kein Protokoll: nichts entfernt", "No record: nothing removed"},
     {Message::NoIdentity, "Stick ohne Kennung: nichts entfernt", "Stick without identity: nothing removed"},
 };
+
+// The reason line after a failure, a row for each reason in the order of backup::Why ({path}, {drive}, {count},
+// {needed} and {free} filled in); where one entry reads otherwise than several, the "one" texts say it.
+struct ReasonText {
+    Why why;
+    const char* german;
+    const char* english;
+    const char* german_one = nullptr;
+    const char* english_one = nullptr;
+};
+
+constexpr ReasonText kReasons[] = {
+    {Why::None, "", ""},
+    {Why::NoDrive, "Kein Ziellaufwerk gew\xC3\xA4hlt", "No target drive chosen"},
+    {Why::NoStick, "Das Laufwerk des Programms ist unbekannt", "The program's drive is unknown"},
+    {Why::NoName, "Kein freier Ordnername auf {drive}", "No free folder name on {drive}"},
+    {Why::NotReady, "Laufwerk {drive} ist nicht bereit", "Drive {drive} is not ready"},
+    {Why::Unreadable, "Nicht lesbar: {path}", "Cannot read {path}"},
+    {Why::Unlistable, "Name nicht kopierbar: {path}", "Cannot copy the name {path}"},
+    {Why::CaseTwins, "Nur in Gro\xC3\x9F/klein verschieden: {path}", "Names differ only in case: {path}"},
+    {Why::Nothing, "Nichts zu sichern auf {drive}", "Nothing to back up on {drive}"},
+    {Why::PathTooLong, "Pfad zu lang: {path}", "Path too long: {path}"},
+    {Why::TooBigForFat, "Zu gro\xC3\x9F f\xC3\xBCr FAT ({drive}): {path}", "Too big for FAT ({drive}): {path}"},
+    {Why::NoSpace, "{drive} zu klein: {needed} n\xC3\xB6tig, {free} frei", "{drive} too small: {needed} needed, {free} free"},
+    {Why::NoFolder, "Nicht anlegbar: {path}", "Cannot make {path}"},
+    {Why::CopyFailed, "Kopieren gescheitert oder abgebrochen", "Copy failed or cancelled"},
+    {Why::Incomplete, "{count} fehlen, zuerst: {path}", "{count} missing, first: {path}", "1 fehlt: {path}",
+     "1 missing: {path}"},
+    {Why::Changed, "Beim Kopieren ge\xC3\xA4ndert: {path}", "Changed during the copy: {path}"},
+    {Why::NotChecked, "Die Sicherung wurde nicht gepr\u00fcft", "The backup was not checked"},
+};
 // clang-format on
 
-// Rows in the order of the enumeration, so a message is found by its number.
+// Rows in the order of their enumerations, so a text is found by its number.
 constexpr bool in_order() {
     for (std::size_t i = 0; i < std::size(kMessages); ++i)
         if (static_cast<std::size_t>(kMessages[i].message) != i)
             return false;
-    return std::size(kMessages) == static_cast<std::size_t>(Message::NoIdentity) + 1;
+    for (std::size_t i = 0; i < std::size(kReasons); ++i)
+        if (static_cast<std::size_t>(kReasons[i].why) != i)
+            return false;
+    return std::size(kMessages) == static_cast<std::size_t>(Message::NoIdentity) + 1 &&
+           std::size(kReasons) == static_cast<std::size_t>(Why::NotChecked) + 1;
 }
 static_assert(in_order());
 
@@ -156,10 +151,11 @@ const char* text(Message message, Language language) {
     return language == Language::English ? row.english : row.german;
 }
 
-IncompleteTexts incomplete_texts(Language language) {
-    return {text(Message::IncompleteFile, language), text(Message::IncompleteHeading, language),
-            text(Message::Missing, language),        text(Message::OtherKind, language),
-            text(Message::OtherSize, language),      text(Message::ChangedEntry, language)};
+const char* text(const Reason& reason, Language language) {
+    const ReasonText& row = kReasons[static_cast<std::size_t>(reason.why)];
+    if (reason.count == 1 && row.german_one)
+        return language == Language::English ? row.english_one : row.german_one;
+    return language == Language::English ? row.english : row.german;
 }
 
 constexpr double kLineWidth = 3255; // the reason line's width, twips
@@ -175,55 +171,12 @@ std::string megabytes(std::uint64_t bytes, char decimal_point) {
     return std::to_string(tenths / 10) + decimal_point + std::to_string(tenths % 10) + " MB";
 }
 
-// The reason line's message for a failure.
-Message reason_message(const Reason& r) {
-    switch (r.why) {
-    case Why::NoDrive:
-        return Message::NoDrive;
-    case Why::NoStick:
-        return Message::NoStick;
-    case Why::NoName:
-        return Message::NoName;
-    case Why::NotReady:
-        return Message::NotReady;
-    case Why::Unreadable:
-        return Message::Unreadable;
-    case Why::Unlistable:
-        return Message::Unlistable;
-    case Why::CaseTwins:
-        return Message::CaseTwins;
-    case Why::Nothing:
-        return Message::Nothing;
-    case Why::PathTooLong:
-        return Message::PathTooLong;
-    case Why::TooBigForFat:
-        return Message::TooBigForFat;
-    case Why::NoSpace:
-        return Message::NoSpace;
-    case Why::NoFolder:
-        return Message::NoFolder;
-    case Why::CopyFailed:
-        return Message::CopyFailed;
-    case Why::Incomplete:
-        return r.count == 1 ? Message::IncompleteOne : Message::IncompleteMany;
-    case Why::Changed:
-        return Message::Changed;
-    case Why::None:
-    case Why::NotChecked:
-        break;
-    }
-    return Message::NotChecked;
-}
-
 std::string reason_line(Language language, const Reason& r, forms::Toolkit& toolkit, const Font& font) {
     if (r.why == Why::None)
         return "";
     const char decimal_point = text(Message::DecimalPoint, language)[0];
-    std::string text = vk::app::text(reason_message(r), language);
-    std::string drive = r.drive;
-    if (!drive.empty())
-        drive[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])));
-    text = replaced(text, "{drive}", drive);
+    std::string text = vk::app::text(r, language);
+    text = replaced(text, "{drive}", r.drive ? r.drive->shown() : std::string());
     text = replaced(text, "{count}", std::to_string(r.count));
     text = replaced(text, "{needed}", megabytes(r.needed, decimal_point));
     text = replaced(text, "{free}", megabytes(r.free, decimal_point));
@@ -252,8 +205,9 @@ std::string reason_line(Language language, const Reason& r, forms::Toolkit& tool
     return line(low);
 }
 
-std::string kept_line(Language language, const Kept& k, bool recorded_run) {
-    if (recorded_run && !k.recorded)
+std::string kept_line(Language language, const backup::Outcome& o) {
+    const backup::Kept& k = o.kept;
+    if (o.due_record && !o.recorded)
         return text(Message::NoRecord, language);
     if (k.no_identity)
         return text(Message::NoIdentity, language);
@@ -286,7 +240,7 @@ void Hauptform::build() {
     design() = {.caption = product::kCaption, .width = 5250, .height = 2055,
                 .border = forms::Border::FixedSingle, .font = forms::Font{"Arial", 9.75}, .icon = "APPICON"};
 
-    auto& drive = add({.name = "Drive1", .kind = Kind::DriveList, .left = 1920, .top = 780, .width = 2415,
+    auto& drive = add({.name = kDriveList, .kind = Kind::DriveList, .left = 1920, .top = 780, .width = 2415,
                        .height = 360, .tool_tip = text(Message::DriveHint, Language::German), .tab_index = 2});
     // The list starts on the working directory's drive, as a drive list does.
     const std::vector<char> letters = system_.drives->letters();
@@ -304,18 +258,18 @@ void Hauptform::build() {
          .height = 390, .picture = "WORDMARK"});
     add({.name = "Image3", .kind = Kind::Image, .container = "Frame2", .left = 795, .top = 1875, .width = 600,
          .height = 270, .picture = "BADGE"});
-    add({.name = "Label1", .kind = Kind::Label, .container = "Frame1", .left = 1920, .top = 160, .width = 3015,
+    add({.name = kPrompt, .kind = Kind::Label, .container = "Frame1", .left = 1920, .top = 160, .width = 3015,
          .height = 495, .word_wrap = true});
-    auto& start_button = add({.name = "Command1", .kind = Kind::CommandButton, .container = "Frame1", .left = 1920,
+    auto& start_button = add({.name = kStartButton, .kind = Kind::CommandButton, .container = "Frame1", .left = 1920,
                               .top = 1200, .width = 1815, .height = 375, .tab_index = 0});
-    add({.name = "Label3", .kind = Kind::Label, .container = "Frame1", .left = 1920, .top = 240, .width = 3255,
+    add({.name = kOutcomeText, .kind = Kind::Label, .container = "Frame1", .left = 1920, .top = 240, .width = 3255,
          .height = 735, .text = text(Message::Success, Language::German), .word_wrap = true});
-    auto& close_button = add({.name = "Command3", .kind = Kind::CommandButton, .container = "Frame1", .left = 1920,
+    auto& close_button = add({.name = kCloseButton, .kind = Kind::CommandButton, .container = "Frame1", .left = 1920,
                               .top = 1200, .width = 1815, .height = 375, .font = Font{"Arial", 9},
                               .tab_index = 1});
     add({.name = "Label2", .kind = Kind::Label, .container = "Frame1", .left = 2640, .top = 1800, .width = 2400,
          .height = 210, .text = product::kNotice, .font = Font{"Arial", 8.25}, .auto_size = true});
-    add({.name = "Label4", .kind = Kind::Label, .container = "Frame1", .left = 1920, .top = 1590, .width = kLineWidth,
+    add({.name = kLine, .kind = Kind::Label, .container = "Frame1", .left = 1920, .top = 1590, .width = kLineWidth,
          .height = 195, .visible = false, .font = Font{"Arial", 8.25}});
 
     start_button.on_click = [this] { Start_Backup(); };
@@ -356,8 +310,8 @@ void Hauptform::build_menus() {
              .shortcut = item.shortcut});
 
     auto show = [this](std::string_view form) { return [this, form] { program().form(form).show(); }; };
-    control("mnuSicherungstarten").on_click = [this] { Start_Backup(); };
-    control("mnuBeenden").on_click = [this] { request_close(); };
+    control(kStartItem).on_click = [this] { Start_Backup(); };
+    control(kExitItem).on_click = [this] { request_close(); };
     control("mnuInitialen").on_click = show(window_names::kInitials);
     control("mnuSprache").on_click = show(window_names::kLanguages);
     control("mnuSicherungen").on_click = show(window_names::kBackups);
@@ -367,27 +321,27 @@ void Hauptform::build_menus() {
 
 void Hauptform::on_load() {
     centre();
-    control("Command3").set_visible(false);
-    control("Label3").set_visible(false);
-    control("Label4").set_visible(false);
+    control(kCloseButton).set_visible(false);
+    control(kOutcomeText).set_visible(false);
+    control(kLine).set_visible(false);
     Set_Language();
     Restore_Drive();
 }
 
 void Hauptform::Set_Language() {
-    const Language language = language::current(program());
+    const Language language = language::current(program(), choices_);
     language::apply(*this, kTexts, language);
-    control("Label3").set_text(text(last_reason_.why != Why::None ? Message::Failure : Message::Success, language));
-    control("Drive1").set_tool_tip(text(Message::DriveHint, language));
-    control("Label4").set_text(checking_ == Checking::Stick    ? text(Message::CheckingStick, language)
-                               : checking_ == Checking::Backup ? text(Message::CheckingBackup, language)
-                               : last_reason_.why != Why::None
-                                   ? reason_line(language, last_reason_, toolkit_, control("Label4").font())
-                                   : kept_line(language, last_kept_, recorded_run_));
+    const Reason& reason = last_.reason;
+    control(kOutcomeText).set_text(text(reason.why != Why::None ? Message::Failure : Message::Success, language));
+    control(kDriveList).set_tool_tip(text(Message::DriveHint, language));
+    control(kLine).set_text(checking_ == backup::Checking::Stick    ? text(Message::CheckingStick, language)
+                            : checking_ == backup::Checking::Backup ? text(Message::CheckingBackup, language)
+                            : reason.why != Why::None ? reason_line(language, reason, toolkit_, control(kLine).font())
+                                                      : kept_line(language, last_));
 }
 
 void Hauptform::Restore_Drive() {
-    auto& drive = control("Drive1");
+    auto& drive = control(kDriveList);
     try {
         // A stored -1, or a position past the end, leaves nothing selected: no guess, drive C.
         if (!formstate::FormINI_Load(system_, *this) || drive.list_index() < 0)
@@ -418,15 +372,11 @@ void Hauptform::on_close_request() {
     program().end();
 }
 
-std::string Hauptform::read_initials() {
-    return program().form(window_names::kInitials).control("Text1").text();
-}
-
 void Hauptform::Start_Backup() {
     // The window answers during the checks: a start meanwhile (button, menu, Ctrl+S) does nothing.
     if (running_)
         return;
-    Reason outcome;
+    backup::Outcome outcome;
     {
         // However the run ends, the window is idle again afterwards.
         struct Running {
@@ -434,10 +384,10 @@ void Hauptform::Start_Backup() {
             explicit Running(Hauptform& f) : form(f) { form.running_ = true; }
             ~Running() {
                 form.running_ = false;
-                form.checking_ = Checking::Nothing;
+                form.checking_ = backup::Checking::Nothing;
             }
         } running(*this);
-        outcome = run_backup();
+        outcome = backup::run(request(), system_, *this);
     }
     show_outcome(outcome);
     if (close_requested_) {
@@ -446,103 +396,50 @@ void Hauptform::Start_Backup() {
     }
 }
 
-void Hauptform::show_checking(Checking what) {
+// What the user chose when the backup began counts, whatever the windows show by the end of the copy.
+backup::Request Hauptform::request() {
+    // The initials window is loaded while the program runs, and loads again when closed: its load settles them.
+    program().form(window_names::kInitials);
+    choices_.keep = keeping::kept_backups(program());
+    choices_.target = Drive::of(control(kDriveList).drive());
+    return {.stick = backup::stick_drive(*system_.files),
+            .target = choices_.target,
+            .initials = choices_.initials,
+            .keep = choices_.keep,
+            .language = language::current(program(), choices_)};
+}
+
+void Hauptform::checking(backup::Checking what) {
     checking_ = what;
     Set_Language();
-    control("Label4").set_visible(what != Checking::Nothing);
-    if (what != Checking::Nothing)
+    control(kLine).set_visible(what != backup::Checking::Nothing);
+    if (what != backup::Checking::Nothing)
         toolkit_.pump();
 }
 
-// Between two folders of a walk: the window paints and answers; a close request ends the walk.
-bool Hauptform::between_folders() {
+// Between two folders of a walk and after the copy: the window paints and answers; a close request ends the run.
+bool Hauptform::carry_on() {
     toolkit_.pump();
     return !close_requested_ && !program().ended() && loaded();
 }
 
-// The steps in order; the first that refuses ends the run with its reason.
-Reason Hauptform::run_backup() {
-    last_kept_ = {};
-    recorded_run_ = false;
-    const std::string initials = read_initials();
-    const std::string drive = control("Drive1").drive();
-    const platform::Date today = system_.clock->today();
-    if (drive.empty())
-        return {.why = Why::NoDrive};
-    const std::string root = stick_root(*system_.files);
-    if (root.empty())
-        return {.why = Why::NoStick};
-    const bool onto_stick = same_drive(drive, root);
-
-    // What was chosen when the backup began counts, whatever the window shows by the end of the copy.
-    const unsigned keep = keeping::kept_backups(program());
-    const auto folder = name_backup(*system_.files, drive, today, initials);
-    if (!folder)
-        return {.why = Why::NoName, .drive = drive};
-    const Between between = [this] { return between_folders(); };
-    show_checking(Checking::Stick);
-    // Before the walk, so that the backup holds the stick's identity file as the stick does.
-    const platform::Volume stick_volume = system_.drives->volume(root[0]);
-    const std::string identity = onto_stick ? std::string() : stick_identity(system_, stick_volume);
-    Stick stick = list_stick(system_, root, onto_stick, between);
-    if (stick.refusal)
-        return *stick.refusal;
-    const platform::Volume target = system_.drives->volume(drive[0]);
-    if (auto refusal = check_before_copy(stick.walk.copied, root, *folder, drive, target))
-        return *refusal;
-    if (auto refusal = make_backup_folder(*system_.files, *folder, drive))
-        return *refusal;
-    if (auto refusal = relist_source(system_, stick, onto_stick))
-        return *refusal;
-    show_checking(Checking::Nothing);
-    const bool copied = copy(stick.source, *folder);
-    // The copy held the thread: what waited meanwhile is answered before the check begins.
-    toolkit_.pump();
-    if (program().ended() || !loaded())
-        return {.why = Why::NotChecked};
-    show_checking(Checking::Backup);
-    const Verdict verdict = verify_backup(*system_.files, stick, *folder, copied, drive, target.file_system,
-                                          incomplete_texts(language::current(program())), between);
-    // Only a checked, complete backup gets a record and lets older ones go. Onto the stick itself none:
-    // the stick changes only inside the new folder.
-    if (verdict.reason.why == Why::None && !onto_stick) {
-        recorded_run_ = stick_volume.ready;
-        last_kept_ = Keep_Backups(*folder, stick, stick_volume, identity, verdict.newest, keep);
-    }
-    return verdict.reason;
+std::uintptr_t Hauptform::owner() {
+    return toolkit_.owner(*this);
 }
 
-bool Hauptform::copy(const std::string& source, const std::string& folder) {
-    // No question before it, the shell's progress window shown, owned by this window.
-    return FileOperation(*system_.shell, toolkit_.owner(*this), shell_record::kCopy, shell_record::from_list(source),
-                         shell_record::to_list(folder), shell_record::kNoConfirmation | shell_record::kAllowUndo);
-}
-
-void Hauptform::show_outcome(const Reason& reason) {
+void Hauptform::show_outcome(const backup::Outcome& outcome) {
     if (program().ended() || !loaded())
         return;
-    last_reason_ = reason;
+    last_ = outcome;
     Set_Language();
-    control("Command1").set_visible(false);
-    control("Command3").set_visible(true);
-    control("Label1").set_visible(false);
-    control("Label3").set_visible(true);
-    control("Label4").set_visible(!control("Label4").text().empty());
-    control("Drive1").set_visible(false);
+    control(kStartButton).set_visible(false);
+    control(kCloseButton).set_visible(true);
+    control(kPrompt).set_visible(false);
+    control(kOutcomeText).set_visible(true);
+    control(kLine).set_visible(!control(kLine).text().empty());
+    control(kDriveList).set_visible(false);
     // The start button had the focus and is hidden now: Enter or Space closes without a Tab first.
-    control("Command3").set_focus();
-}
-
-// The record's and the pruning's failures end in record_and_keep, as what the completion view says.
-Kept Hauptform::Keep_Backups(const std::string& folder, const Stick& stick, const platform::Volume& volume,
-                             const std::string& identity, std::uint64_t newest, unsigned keep) {
-    const auto cut = folder.find_last_of('\\');
-    if (cut == std::string::npos)
-        return {};
-    // The walk that the check compared the backup with counts what it holds.
-    const Content content{tally(stick.walk.copied), newest};
-    return record_and_keep(system_, toolkit_.owner(*this), folder.substr(0, cut), folder.substr(cut + 1), volume,
-                           identity, content, keep);
+    control(kCloseButton).set_focus();
 }
 
 } // namespace vk::app

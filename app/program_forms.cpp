@@ -11,12 +11,13 @@
 namespace vk::app {
 
 void register_forms(forms::Program& program, const platform::System& system, forms::Toolkit& toolkit) {
-    program.add<Hauptform>(system, toolkit);
-    program.add<language::FrmLanguages>(system);
-    program.add<initials::FrmInitialen>(system);
-    program.add<infowindows::FrmDisclaimer>();
+    // The main window holds the user's choices; the others show and change them.
+    Choices& choices = program.add<Hauptform>(system, toolkit).choices();
+    program.add<language::FrmLanguages>(system, choices);
+    program.add<initials::FrmInitialen>(system, choices);
+    program.add<infowindows::FrmDisclaimer>(choices);
     program.add<infowindows::FrmInfo>(system, toolkit);
-    program.add<keeping::FrmBackups>(system);
+    program.add<keeping::FrmBackups>(system, choices);
 }
 
 void start(forms::Program& program) {

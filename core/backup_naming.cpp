@@ -55,20 +55,34 @@ Answer ask(const Probe& probe, const std::string& path) {
 
 } // namespace
 
+std::string parent_folder(std::string_view drive) {
+    return std::string(drive) + "\\+Vemokeep";
+}
+
 std::optional<std::string> choose_destination(std::string_view drive, std::string_view stamp, std::string_view initials,
                                               const Probe& probe) {
-    const std::string base = base_name(drive, stamp);
+    const std::string parent = parent_folder(drive);
+    const auto name = choose_name(parent, stamp, initials, probe);
+    if (!name)
+        return std::nullopt;
+    return parent + "\\" + *name;
+}
+
+std::optional<std::string> choose_name(std::string_view parent, std::string_view stamp, std::string_view initials,
+                                       const Probe& probe) {
+    const std::string base = "+Vemokeep_" + std::string(stamp);
+    const auto in_parent = [&parent](const std::string& name) { return std::string(parent) + "\\" + name; };
     const std::string with_initials = initials_name(base, initials);
     // Both probes, always, in this order.
-    const bool base_exists = ask(probe, base).exists;
-    const bool initials_exists = ask(probe, with_initials).exists;
+    const bool base_exists = ask(probe, in_parent(base)).exists;
+    const bool initials_exists = ask(probe, in_parent(with_initials)).exists;
     if (!base_exists && !initials_exists)
         return initials.empty() ? base : with_initials;
 
     unsigned failures_in_a_row = 0;
     for (unsigned long number = 1;; ++number) {
         const std::string name = numbered_name(base, initials, number);
-        const Answer answer = ask(probe, name);
+        const Answer answer = ask(probe, in_parent(name));
         if (!answer.exists)
             return name;
         failures_in_a_row = answer.failed ? failures_in_a_row + 1 : 0;

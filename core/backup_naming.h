@@ -25,6 +25,13 @@ using Probe = std::function<bool(const std::string& path)>;
 // A probe that fails counts as existing, so an earlier backup is never copied into.
 inline constexpr unsigned kMaxFailedProbes = 1000;
 
+// The folder of a run's backups on a drive ("d:" -> "d:\+Vemokeep").
+std::string parent_folder(std::string_view drive);
+
+// The first free folder name in `parent` ("+Vemokeep_2024-03-09_AB_1"), or nothing when the probes kept failing.
+std::optional<std::string> choose_name(std::string_view parent, std::string_view stamp, std::string_view initials,
+                                       const Probe& probe);
+
 // The destination of a run, or nothing when the probes kept failing.
 std::optional<std::string> choose_destination(std::string_view drive, std::string_view stamp, std::string_view initials,
                                               const Probe& probe);

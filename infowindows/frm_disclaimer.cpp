@@ -1,7 +1,7 @@
 // Disclaimer window.
 #include "infowindows/frm_disclaimer.h"
-#include "language/language.h"
 #include "core/window_names.h"
+#include "language/language.h"
 #include "language/texts.h"
 
 namespace vk::infowindows {
@@ -13,13 +13,16 @@ namespace {
 
 constexpr language::Text kTexts[] = {
     {"", "+Disclaimer", "+Disclaimer"},
-    {"Label1", "F\xC3\xBCr etwaige Sch\xC3\xA4" "den, die durch das Programm verursacht werden haftet der Autor nicht.",
+    {"Label1",
+     "F\xC3\xBCr etwaige Sch\xC3\xA4"
+     "den, die durch das Programm verursacht werden haftet der Autor nicht.",
      "Attention:\nthe Author isn't liable for damages caused by the program"},
 };
 
 } // namespace
 
-FrmDisclaimer::FrmDisclaimer(forms::Program& program) : Form(program, std::string(window_names::kDisclaimer)) {}
+FrmDisclaimer::FrmDisclaimer(forms::Program& program, const Choices& choices)
+    : Form(program, std::string(window_names::kDisclaimer)), choices_(choices) {}
 
 // The design, kept in the compact shape of a layout table.
 // clang-format off
@@ -40,7 +43,7 @@ void FrmDisclaimer::build() {
 // clang-format on
 
 void FrmDisclaimer::Set_Language() {
-    language::apply(*this, kTexts, language::current(program()));
+    language::apply(*this, kTexts, language::current(program(), choices_));
 }
 
 } // namespace vk::infowindows

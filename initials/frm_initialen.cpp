@@ -32,8 +32,8 @@ const Font kControlFont{"Arial", 9.75};
 
 } // namespace
 
-FrmInitialen::FrmInitialen(forms::Program& program, const platform::System& system)
-    : Form(program, std::string(window_names::kInitials)), system_(system) {}
+FrmInitialen::FrmInitialen(forms::Program& program, const platform::System& system, Choices& choices)
+    : Form(program, std::string(window_names::kInitials)), system_(system), choices_(choices) {}
 
 // The design, kept in the compact shape of a layout table.
 // clang-format off
@@ -52,7 +52,10 @@ void FrmInitialen::build() {
                               .width = 1335, .height = 375, .font = kControlFont,
                               .tab_index = 3});
 
-    text.on_change = [&save_button] { save_button.set_enabled(true); };
+    text.on_change = [this, &text, &save_button] {
+        choices_.initials = text.text();
+        save_button.set_enabled(true);
+    };
     save_button.on_click = [this] { save(); };
     close_button.on_click = [this] { unload(); };
     language::apply(*this, kTexts, language::Language::German);
@@ -60,6 +63,8 @@ void FrmInitialen::build() {
 // clang-format on
 
 void FrmInitialen::on_load() {
+    // The box is new and empty until the file fills it.
+    choices_.initials.clear();
     centre();
     Set_Language();
     Initials_File = kInitialsFile;
@@ -111,7 +116,7 @@ void FrmInitialen::save() {
 }
 
 void FrmInitialen::Set_Language() {
-    language::apply(*this, kTexts, language::current(program()));
+    language::apply(*this, kTexts, language::current(program(), choices_));
 }
 
 } // namespace vk::initials

@@ -1,5 +1,6 @@
 // The initials window and the initials file it reads, re-creates and saves.
 #pragma once
+#include "core/choices.h"
 #include "forms/form.h"
 #include "platform/system.h"
 #include <string>
@@ -14,7 +15,7 @@ inline constexpr const char* kProgramFolder = "+Vemo/+Vemokeep/";
 
 class FrmInitialen : public forms::Form {
   public:
-    FrmInitialen(forms::Program& program, const platform::System& system);
+    FrmInitialen(forms::Program& program, const platform::System& system, Choices& choices);
     void Set_Language() override;
 
   protected:
@@ -27,6 +28,7 @@ class FrmInitialen : public forms::Form {
     void save();
 
     platform::System system_;
+    Choices& choices_;
     std::string Initials_File;
 };
 

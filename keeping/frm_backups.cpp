@@ -22,8 +22,8 @@ constexpr language::Text kTexts[] = {
 
 } // namespace
 
-FrmBackups::FrmBackups(forms::Program& program, const platform::System& system)
-    : Form(program, std::string(window_names::kBackups)), system_(system) {}
+FrmBackups::FrmBackups(forms::Program& program, const platform::System& system, Choices& choices)
+    : Form(program, std::string(window_names::kBackups)), system_(system), choices_(choices) {}
 
 // The design, kept in the compact shape of a layout table.
 // clang-format off
@@ -35,17 +35,23 @@ void FrmBackups::build() {
          .back_color = 0x00FFFFFF});
     add({.name = "Image1", .kind = Kind::Image, .container = "Frame1", .left = 150, .top = 120, .width = 1140,
          .height = 1200, .picture = "LOGO"});
-    add({.name = "Option1", .kind = Kind::OptionButton, .left = 1680, .top = 120, .width = 1815, .height = 375,
-         .tab_index = 0});
-    add({.name = "Option2", .kind = Kind::OptionButton, .left = 1680, .top = 540, .width = 1815, .height = 375,
-         .tab_index = 1});
-    add({.name = "Option3", .kind = Kind::OptionButton, .left = 1680, .top = 960, .width = 1815, .height = 375,
-         .tab_index = 2});
+    auto& all = add({.name = "Option1", .kind = Kind::OptionButton, .left = 1680, .top = 120, .width = 1815,
+                     .height = 375, .tab_index = 0});
+    auto& three = add({.name = "Option2", .kind = Kind::OptionButton, .left = 1680, .top = 540, .width = 1815,
+                       .height = 375, .tab_index = 1});
+    auto& ten = add({.name = "Option3", .kind = Kind::OptionButton, .left = 1680, .top = 960, .width = 1815,
+                     .height = 375, .tab_index = 2});
+    const auto chosen = [this, &three, &ten] { choices_.keep = three.value() != 0 ? 3 : ten.value() != 0 ? 10 : 0; };
+    all.on_click = chosen;
+    three.on_click = chosen;
+    ten.on_click = chosen;
     language::apply(*this, kTexts, language::Language::German);
 }
 // clang-format on
 
 void FrmBackups::on_load() {
+    // The options are new, none selected, until the settings select one.
+    choices_.keep = 0;
     centre();
     try {
         formstate::FormINI_Load(system_, *this);
@@ -64,14 +70,14 @@ void FrmBackups::on_close_request() {
 }
 
 void FrmBackups::Set_Language() {
-    language::apply(*this, kTexts, language::current(program()));
+    language::apply(*this, kTexts, language::current(program(), choices_));
 }
 
 unsigned kept_backups(forms::Program& program) {
     const forms::Form* known = program.find(window_names::kBackups);
     const bool was_loaded = known && known->loaded();
-    forms::Form& window = program.form(window_names::kBackups);
-    const unsigned kept = window.control("Option2").value() != 0 ? 3 : window.control("Option3").value() != 0 ? 10 : 0;
+    auto& window = program.get<FrmBackups>(window_names::kBackups);
+    const unsigned kept = window.chosen();
     if (!was_loaded)
         window.unload();
     return kept;

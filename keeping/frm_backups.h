@@ -1,5 +1,6 @@
 // The keep-backups window: keep all backups of this stick on the target, or only the last 3 or 10.
 #pragma once
+#include "core/choices.h"
 #include "forms/form.h"
 #include "platform/system.h"
 
@@ -7,8 +8,9 @@ namespace vk::keeping {
 
 class FrmBackups : public forms::Form {
   public:
-    FrmBackups(forms::Program& program, const platform::System& system);
+    FrmBackups(forms::Program& program, const platform::System& system, Choices& choices);
     void Set_Language() override;
+    unsigned chosen() const { return choices_.keep; }
 
   protected:
     void build() override;
@@ -17,11 +19,12 @@ class FrmBackups : public forms::Form {
 
   private:
     platform::System system_;
+    Choices& choices_;
 };
 
-// How many backups of a stick stay on the target after a backup: 0 for all. Read from the window; a
-// window that was not loaded is loaded hidden for it and unloaded again, so only a choice the user
-// made is ever stored.
+// How many backups of a stick stay on the target after a backup: 0 for all. A window that is not loaded is
+// loaded hidden for it, which restores the choice from the settings file, and unloaded again, so only a
+// choice the user made is ever stored.
 unsigned kept_backups(forms::Program& program);
 
 } // namespace vk::keeping

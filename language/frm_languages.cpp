@@ -22,8 +22,8 @@ constexpr Text kTexts[] = {
 
 } // namespace
 
-FrmLanguages::FrmLanguages(forms::Program& program, const platform::System& system)
-    : Form(program, std::string(window_names::kLanguages)), system_(system) {}
+FrmLanguages::FrmLanguages(forms::Program& program, const platform::System& system, Choices& choices)
+    : Form(program, std::string(window_names::kLanguages)), system_(system), choices_(choices) {}
 
 // The design, kept in the compact shape of a layout table.
 // clang-format off
@@ -43,8 +43,13 @@ void FrmLanguages::build() {
     auto& option1 = add({.name = "Option1", .kind = Kind::OptionButton, .left = 1440, .top = 120, .width = 1215,
                          .height = 375, .tab_index = 0});
 
-    option1.on_click = [this] { broadcast(program()); };
-    option2.on_click = [this] { broadcast(program()); };
+    // The choice first, so that every window the broadcast re-labels reads the new one.
+    const auto chosen = [this, &option1] {
+        choices_.language = option1.value() != 0 ? Language::English : Language::German;
+        broadcast(program());
+    };
+    option1.on_click = chosen;
+    option2.on_click = chosen;
     british_flag.on_click = [&option1] { option1.set_value(-1); };
     german_flag.on_click = [&option2] { option2.set_value(-1); };
     apply(*this, kTexts, Language::German);
@@ -52,6 +57,8 @@ void FrmLanguages::build() {
 // clang-format on
 
 void FrmLanguages::on_load() {
+    // The options are new, none selected, until the settings select one.
+    choices_.language = Language::German;
     centre();
     bool restored = false;
     try {
@@ -71,7 +78,7 @@ void FrmLanguages::on_close_request() {
 }
 
 void FrmLanguages::Set_Language() {
-    apply(*this, kTexts, current(program()));
+    apply(*this, kTexts, current(program(), choices_));
 }
 
 } // namespace vk::language

@@ -1,5 +1,6 @@
 // The language window: the English and German option buttons with their flags.
 #pragma once
+#include "core/choices.h"
 #include "forms/form.h"
 #include "platform/system.h"
 
@@ -7,7 +8,7 @@ namespace vk::language {
 
 class FrmLanguages : public forms::Form {
   public:
-    FrmLanguages(forms::Program& program, const platform::System& system);
+    FrmLanguages(forms::Program& program, const platform::System& system, Choices& choices);
     void Set_Language() override;
 
   protected:
@@ -17,6 +18,7 @@ class FrmLanguages : public forms::Form {
 
   private:
     platform::System system_;
+    Choices& choices_;
 };
 
 } // namespace vk::language

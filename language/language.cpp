@@ -4,8 +4,9 @@
 
 namespace vk::language {
 
-Language current(forms::Program& program) {
-    return program.form(window_names::kLanguages).control("Option1").value() != 0 ? Language::English : Language::German;
+Language current(forms::Program& program, const Choices& choices) {
+    program.form(window_names::kLanguages);
+    return choices.language;
 }
 
 void broadcast(forms::Program& program) {

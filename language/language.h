@@ -1,16 +1,15 @@
 // The current language and the broadcast that re-labels every window when it changes.
 #pragma once
+#include "core/choices.h"
+#include "core/language.h"
 #include "forms/program.h"
 
 namespace vk::language {
 
-enum class Language { German, English };
+using vk::Language;
 
-// English exactly when Option1 of frmLanguages is selected; reading it loads that window when needed.
-Language current(forms::Program& program);
-inline bool english(forms::Program& program) {
-    return current(program) == Language::English;
-}
+// The language chosen; asking loads the language window when needed, as its load restores the choice.
+Language current(forms::Program& program, const Choices& choices);
 
 // Set_Language of each window of window_names::kBroadcastOrder, in that order; each window that is not
 // loaded is loaded hidden by its call. Then of each window of window_names::kBroadcastWhileLoaded that is

@@ -75,10 +75,10 @@ CallLog& start_recorded(AppHarness& h, CallLog& log) {
         return vk::forms::Extent{s.width, s.height};
     });
     auto& p = *h.program;
-    p.add<Recorded<vk::app::Hauptform>>(log, h.system, h.front_end);
-    p.add<Recorded<vk::language::FrmLanguages>>(log, h.system);
-    p.add<Recorded<vk::initials::FrmInitialen>>(log, h.system);
-    p.add<Recorded<vk::infowindows::FrmDisclaimer>>(log);
+    vk::Choices& choices = p.add<Recorded<vk::app::Hauptform>>(log, h.system, h.front_end).choices();
+    p.add<Recorded<vk::language::FrmLanguages>>(log, h.system, choices);
+    p.add<Recorded<vk::initials::FrmInitialen>>(log, h.system, choices);
+    p.add<Recorded<vk::infowindows::FrmDisclaimer>>(log, choices);
     p.add<vk::infowindows::FrmInfo>(h.system, h.front_end);
     p.form("Hauptform").show();
     return log;

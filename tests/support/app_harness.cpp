@@ -15,7 +15,8 @@ platform::FileOpOutcome RecordingShell::file_operation(std::uintptr_t owner, std
     calls.push_back({owner, func, std::string(from), std::string(to), flags});
     if (answer)
         return *answer;
-    return real_.file_operation(owner, func, from, to, flags);
+    const auto outcome = real_.file_operation(owner, func, from, to, flags);
+    return fail_after_copy ? platform::FileOpOutcome{0, true} : outcome;
 }
 
 void RecordingShell::execute(const platform::ShellExecuteRequest& request) {

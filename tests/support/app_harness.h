@@ -29,6 +29,7 @@ class RecordingShell : public platform::Shell {
     std::vector<Call> calls;
     std::vector<platform::ShellExecuteRequest> executed;
     std::optional<platform::FileOpOutcome> answer; // set: the shell does nothing and answers this
+    bool fail_after_copy = false;                  // the shell does its work, then answers that it was cancelled
 
     platform::FileOpOutcome file_operation(std::uintptr_t owner, std::uint32_t func, std::string_view from,
                                            std::string_view to, std::uint16_t flags) override;

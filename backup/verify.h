@@ -1,22 +1,17 @@
-// The checks around the shell's copy: whether the backup can be written at all, before anything is written,
-// and whether everything arrived, after the copy: some shells report success for a copy they could not
-// finish, and the user must never be told otherwise.
+// Step 5 of a run: whether everything arrived, after the copy. Some shells report success for a copy they
+// could not finish, and the user must never be told otherwise.
 #pragma once
-#include "app/backup_reason.h"
-#include "app/backup_walk.h"
-#include "platform/drives.h"
+#include "backup/reason.h"
+#include "backup/walk.h"
+#include "core/drive.h"
+#include "core/language.h"
 #include "platform/files.h"
-#include <optional>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace vk::app {
-
-// The first refusal of the stick's content going to `backup_folder` on `target`: a path the shell cannot
-// write, a file FAT cannot hold, more than the free space. `stick_root` names the entries ("e:\").
-std::optional<Reason> check_before_copy(const std::vector<Node>& copied, const std::string& stick_root,
-                                        const std::string& backup_folder, const std::string& target_drive,
-                                        const platform::Volume& target);
+namespace vk::backup {
 
 struct Missing {
     std::string path; // below the stick's root
@@ -36,4 +31,15 @@ struct Arrival {
 Arrival check_arrival(platform::Files& files, const std::vector<Node>& copied, const std::string& backup_folder,
                       std::string_view file_system, const Between& between);
 
-} // namespace vk::app
+struct Verdict {
+    Reason reason;
+    std::uint64_t newest = 0; // the latest last-write time of a file in the backup, for its record
+};
+
+// Every entry of the walk arrived as the same kind, size and last-write time, and the shell reported success;
+// otherwise the reason, and a list of what did not arrive in the backup folder, in `language`.
+Verdict verify_backup(platform::Files& files, const Walk& walk, const std::string& stick_root,
+                      const std::string& folder, bool copy_succeeded, const Drive& drive, std::string_view file_system,
+                      Language language, const Between& between);
+
+} // namespace vk::backup

@@ -1,12 +1,12 @@
 // One walk of the stick, folder by folder.
-#include "app/backup_walk.h"
+#include "backup/walk.h"
 #include "core/backup_rules.h"
 #include "core/error.h"
 #include "core/path.h"
 #include "core/text.h"
 #include <set>
 
-namespace vk::app {
+namespace vk::backup {
 namespace {
 
 bool fill(platform::Files& files, const std::string& folder, std::vector<Node>& nodes, const Between& between,
@@ -86,4 +86,4 @@ Walk walk_stick(platform::Files& files, const std::string& root, bool onto_stick
     return walk;
 }
 
-} // namespace vk::app
+} // namespace vk::backup

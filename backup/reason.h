@@ -1,10 +1,12 @@
 // Why a backup run did not succeed: which step refused or what the check after the copy found.
 #pragma once
+#include "core/drive.h"
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
-namespace vk::app {
+namespace vk::backup {
 
 enum class Why {
     None,         // success
@@ -28,11 +30,11 @@ enum class Why {
 
 struct Reason {
     Why why = Why::None;
-    std::string path{};  // the entry or folder concerned, fully qualified
-    std::string drive{}; // "d:"
+    std::string path{}; // the entry or folder concerned, fully qualified
+    std::optional<Drive> drive{};
     std::size_t count = 0;
     std::uint64_t needed = 0; // bytes, for NoSpace
     std::uint64_t free = 0;
 };
 
-} // namespace vk::app
+} // namespace vk::backup

@@ -1,15 +1,16 @@
 // The checks around the copy on real files: what must have arrived, and what refuses a backup before it starts.
-#include "app/backup_check.h"
+#include "backup/check.h"
+#include "backup/verify.h"
 #include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
-using vk::app::Missing;
+using vk::backup::Missing;
 using vk::test::AppHarness;
 
 namespace {
 
-std::vector<std::string> described(const vk::app::Arrival& arrival) {
+std::vector<std::string> described(const vk::backup::Arrival& arrival) {
     std::vector<std::string> lines;
     for (const Missing& m : arrival.missing)
         lines.push_back(m.path + (m.what == Missing::What::Missing     ? " missing"
@@ -71,10 +72,10 @@ TEST(BackupCheck, EveryEntryMustArriveAsTheSameKindSizeAndTime) {
         fs::create_directories(h.stick / "empty");
         copy_keeping_times(h.stick, h.target / "copy");
         c.damage(h.target / "copy");
-        auto walk = vk::app::walk_stick(*h.system.files, "e:\\", false, {});
+        auto walk = vk::backup::walk_stick(*h.system.files, "e:\\", false, {});
         std::sort(walk.copied.begin(), walk.copied.end(),
                   [](const auto& a, const auto& b) { return a.entry.name < b.entry.name; });
-        EXPECT_EQ(described(vk::app::check_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {})), c.missing)
+        EXPECT_EQ(described(vk::backup::check_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {})), c.missing)
             << c.what;
     }
 }
@@ -88,8 +89,8 @@ TEST(BackupCheck, AFolderOfManyEntriesIsCheckedEntryByEntry) {
     fs::resize_file(h.target / "copy" / "Many" / "f250.txt", 1);
     fs::rename(h.target / "copy" / "Many" / "f300.txt", h.target / "copy" / "Many" / "F300.TXT");
     AppHarness::write(h.target / "copy" / "Many" / "f17.txt.tmp", "17");
-    const auto walk = vk::app::walk_stick(*h.system.files, "e:\\", false, {});
-    auto missing = described(vk::app::check_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {}));
+    const auto walk = vk::backup::walk_stick(*h.system.files, "e:\\", false, {});
+    auto missing = described(vk::backup::check_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {}));
     std::sort(missing.begin(), missing.end());
     EXPECT_EQ(missing, (std::vector<std::string>{"Many\\f17.txt missing", "Many\\f250.txt other size"}));
 }
@@ -100,10 +101,10 @@ TEST(BackupCheck, TimesWithinWhatTheTargetKeeps) {
     copy_keeping_times(h.stick, h.target / "copy");
     // FAT keeps even seconds: a copy a second off is the same time there, and not on NTFS.
     fs::last_write_time(h.target / "copy" / "a.txt", fs::last_write_time(h.stick / "a.txt") + std::chrono::seconds(1));
-    const auto walk = vk::app::walk_stick(*h.system.files, "e:\\", false, {});
-    EXPECT_EQ(described(vk::app::check_arrival(*h.system.files, walk.copied, "d:\\copy", "FAT32", {})),
+    const auto walk = vk::backup::walk_stick(*h.system.files, "e:\\", false, {});
+    EXPECT_EQ(described(vk::backup::check_arrival(*h.system.files, walk.copied, "d:\\copy", "FAT32", {})),
               std::vector<std::string>{});
-    EXPECT_EQ(described(vk::app::check_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {})),
+    EXPECT_EQ(described(vk::backup::check_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {})),
               std::vector<std::string>{"a.txt changed"});
 }
 
@@ -112,13 +113,13 @@ TEST(BackupCheck, RefusalsBeforeTheCopy) {
     const std::string long_name(220, 'x'); // its folder in the backup: 33 + 1 + 9 + 220 = 263 units
     struct Case {
         const char* what;
-        std::vector<vk::app::Node> copied;
+        std::vector<vk::backup::Node> copied;
         vk::platform::Volume target;
-        vk::app::Why why;
+        vk::backup::Why why;
         std::string path = {};
     };
-    using vk::app::Node;
-    using vk::app::Why;
+    using vk::backup::Node;
+    using vk::backup::Why;
     const vk::platform::Volume ntfs{.ready = true, .file_system = "NTFS", .free_bytes = 1u << 30};
     const vk::platform::Volume fat{.ready = true, .file_system = "FAT32", .free_bytes = four_gib * 4};
     const Node big{{"film.mkv", "", false, four_gib}, {}};
@@ -142,8 +143,8 @@ TEST(BackupCheck, RefusalsBeforeTheCopy) {
          Why::NoSpace},
     };
     for (const Case& c : cases) {
-        const auto reason =
-            vk::app::check_before_copy(c.copied, "e:\\", "d:\\+Vemokeep\\+Vemokeep_2024-03-09", "d:", c.target);
+        const auto reason = vk::backup::check_before_copy(c.copied, "e:\\", "d:\\+Vemokeep\\+Vemokeep_2024-03-09",
+                                                          *vk::Drive::of("d:"), c.target);
         EXPECT_EQ(reason ? reason->why : Why::None, c.why) << c.what;
         if (reason) {
             EXPECT_EQ(reason->path, c.path) << c.what;

@@ -1,12 +1,14 @@
-// The stick walked once for a backup: every entry to copy, its kind and size, as a tree below the root.
+// Step 2 of a run: the stick walked once, every entry to copy with its kind, size and time, as a tree below
+// the root; the checks before and after the copy and the record all work from it.
 #pragma once
 #include "platform/files.h"
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace vk::app {
+namespace vk::backup {
 
 struct Node {
     platform::FolderEntry entry;
@@ -23,6 +25,25 @@ struct Walk {
     bool stopped = false;                    // ended early by `between`
 };
 
+// The path of an entry below the stick's root, joined as path::join does but in one buffer that each level
+// extends and cuts back, rather than a new string an entry.
+class RelativePath {
+  public:
+    RelativePath(std::string& buffer, std::string_view name) : buffer_(buffer), size_(buffer.size()) {
+        if (!buffer_.empty())
+            buffer_ += '\\';
+        buffer_ += name;
+    }
+    ~RelativePath() { buffer_.resize(size_); }
+    RelativePath(const RelativePath&) = delete;
+    RelativePath& operator=(const RelativePath&) = delete;
+    const std::string& str() const { return buffer_; }
+
+  private:
+    std::string& buffer_;
+    std::size_t size_;
+};
+
 // What a walk holds below the entries given: the numbers a backup's record keeps.
 struct Tally {
     std::uint64_t files = 0, folders = 0, bytes = 0;
@@ -36,4 +57,4 @@ std::string case_twin(const std::vector<Node>& nodes);
 // Walks `root` ("e:\") through Files::list_folder, leaving out what the backup never copies.
 Walk walk_stick(platform::Files& files, const std::string& root, bool onto_stick, const Between& between);
 
-} // namespace vk::app
+} // namespace vk::backup

@@ -1,0 +1,53 @@
+// The check before the copy, over the walk of the stick.
+#include "backup/check.h"
+#include "core/backup_rules.h"
+#include "core/path.h"
+
+namespace vk::backup {
+namespace {
+
+struct Before {
+    const std::string& stick_root;
+    const std::string& backup_folder;
+    const Drive& drive;
+    const platform::Volume& target;
+    std::uint64_t needed = 0;
+    std::optional<Reason> path_reason{};
+    std::optional<Reason> fat_reason{};
+    std::string relative{};
+
+    void visit(const std::vector<Node>& nodes) {
+        for (const Node& node : nodes) {
+            const RelativePath path(relative, node.entry.name);
+            if (!path_reason && !backup_rules::path_fits(backup_rules::backup_path_length(backup_folder, path.str()),
+                                                         node.entry.folder))
+                path_reason =
+                    Reason{.why = Why::PathTooLong, .path = path::join(stick_root, path.str()), .drive = drive};
+            if (!fat_reason && !node.entry.folder && backup_rules::too_big_for(target.file_system, node.entry.size))
+                fat_reason =
+                    Reason{.why = Why::TooBigForFat, .path = path::join(stick_root, path.str()), .drive = drive};
+            needed += node.entry.size;
+            visit(node.children);
+        }
+    }
+};
+
+} // namespace
+
+std::optional<Reason> check_before_copy(const std::vector<Node>& copied, const std::string& stick_root,
+                                        const std::string& backup_folder, const Drive& target_drive,
+                                        const platform::Volume& target) {
+    if (!target.ready)
+        return Reason{.why = Why::NotReady, .drive = target_drive};
+    Before before{stick_root, backup_folder, target_drive, target};
+    before.visit(copied);
+    if (before.path_reason)
+        return before.path_reason;
+    if (before.fat_reason)
+        return before.fat_reason;
+    if (!backup_rules::fits_free_space(before.needed, target.free_bytes))
+        return Reason{.why = Why::NoSpace, .drive = target_drive, .needed = before.needed, .free = target.free_bytes};
+    return std::nullopt;
+}
+
+} // namespace vk::backup

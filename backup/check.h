@@ -1,0 +1,19 @@
+// Step 3 of a run: whether the backup can be written at all, before anything is written.
+#pragma once
+#include "backup/reason.h"
+#include "backup/walk.h"
+#include "core/drive.h"
+#include "platform/drives.h"
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vk::backup {
+
+// The first refusal of the stick's content going to `backup_folder` on `target`: a path the shell cannot
+// write, a file FAT cannot hold, more than the free space. `stick_root` names the entries ("e:\").
+std::optional<Reason> check_before_copy(const std::vector<Node>& copied, const std::string& stick_root,
+                                        const std::string& backup_folder, const Drive& target_drive,
+                                        const platform::Volume& target);
+
+} // namespace vk::backup

@@ -1,0 +1,89 @@
+// Pruning the stick's older backups.
+#include "backup/keep.h"
+#include "core/backup_record.h"
+#include "core/error.h"
+#include "core/path.h"
+#include "core/shell_record.h"
+#include "shellcopy/file_operation.h"
+#include <algorithm>
+
+namespace vk::backup {
+namespace {
+
+// Undo, no question per folder, but a warning before anything would be destroyed instead of recycled.
+constexpr std::uint16_t kPruneFlags =
+    shell_record::kAllowUndo | shell_record::kNoConfirmation | shell_record::kWantNukeWarning;
+
+void survey(platform::Files& files, const std::string& folder, backup_keeping::Found& found) {
+    for (const auto& entry : files.list_folder(folder)) {
+        found.reparse = found.reparse || entry.reparse;
+        if (entry.folder) {
+            ++found.folders;
+            if (!entry.reparse)
+                survey(files, path::join(folder, entry.name), found);
+        } else {
+            ++found.files;
+            found.bytes += entry.size;
+            found.newest = std::max(found.newest, entry.modified);
+        }
+    }
+}
+
+// Whether the backup folder holds what its record says, walked again now; unreadable counts as changed.
+bool still_as_recorded(platform::Files& files, const std::string& folder, const backup_record::Record& record) {
+    backup_keeping::Found found;
+    try {
+        survey(files, folder, found);
+    } catch (const Error&) {
+        return false;
+    }
+    return backup_keeping::unchanged(record, found);
+}
+
+} // namespace
+
+Kept keep(const platform::System& system, std::uintptr_t owner, const Destination& destination,
+          const backup_keeping::Stick& stick, const std::vector<backup_keeping::Candidate>& candidates, unsigned keep) {
+    Kept kept;
+    if (keep == 0)
+        return kept;
+    if (stick.identity.empty()) {
+        kept.no_identity = true;
+        return kept;
+    }
+    const auto due = backup_keeping::to_prune(candidates, stick, destination.name, keep);
+    kept.due = static_cast<unsigned>(due.size());
+    std::vector<std::string> going;
+    for (const auto& d : due) {
+        const std::string folder = path::join(destination.parent, d.folder);
+        if (d.reparse || !still_as_recorded(*system.files, folder, d.record))
+            ++kept.changed;
+        else if (!system.shell->has_recycle_bin(folder))
+            kept.no_recycle_bin = true;
+        else
+            going.push_back(d.folder);
+    }
+    if (going.empty())
+        return kept;
+    // Each folder with its record, so restoring both from the Recycle Bin brings the backup back whole.
+    std::string from;
+    for (const std::string& folder : going) {
+        from += path::join(destination.parent, folder) + '\0';
+        from += path::join(destination.parent, backup_record::file_name(folder)) + '\0';
+    }
+    from += '\0';
+    const bool done =
+        FileOperation(*system.shell, owner, shell_record::kDelete, from, std::string(2, '\0'), kPruneFlags);
+    // Counted by what is gone, not by what the shell answered.
+    for (const std::string& folder : going) {
+        try {
+            if (!system.files->attributes(path::join(destination.parent, folder)).exists)
+                ++kept.recycled;
+        } catch (const Error&) {
+        }
+    }
+    kept.failed = !done || kept.recycled < going.size();
+    return kept;
+}
+
+} // namespace vk::backup

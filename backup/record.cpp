@@ -1,0 +1,85 @@
+// Recording a complete backup.
+#include "backup/record.h"
+#include "core/backup_naming.h"
+#include "core/error.h"
+#include "core/path.h"
+#include "core/product.h"
+#include <set>
+
+namespace vk::backup {
+namespace {
+
+std::string two(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+// The folders of the target's +Vemokeep, each with the text of the record named exactly after it.
+std::vector<backup_keeping::Candidate> candidates_in(platform::Files& files, const std::string& parent) {
+    const auto entries = files.list_folder(parent);
+    std::set<std::string> record_files;
+    for (const auto& entry : entries)
+        if (!entry.folder)
+            record_files.insert(entry.name);
+    std::vector<backup_keeping::Candidate> candidates;
+    for (const auto& entry : entries) {
+        if (!entry.folder)
+            continue;
+        backup_keeping::Candidate c{entry.name, std::nullopt, entry.reparse};
+        if (const std::string file = backup_record::file_name(entry.name); record_files.contains(file)) {
+            try {
+                c.record = files.read_unicode_text(path::join(parent, file), backup_record::kMaxBytes);
+            } catch (const Error&) {
+                // Unreadable: no record, so the folder is not this stick's.
+            }
+        }
+        candidates.push_back(std::move(c));
+    }
+    return candidates;
+}
+
+} // namespace
+
+Recorded record(const platform::System& system, const Destination& destination, const platform::Volume& stick,
+                const std::string& identity, const Content& content) {
+    Recorded recorded;
+    if (!stick.ready)
+        return recorded;
+    const backup_keeping::Stick own{identity, stick.serial};
+    try {
+        recorded.candidates = candidates_in(*system.files, destination.parent);
+    } catch (const Error&) {
+        // Without the other records the sequence is unknown, and a record with a wrong one could make a newer
+        // backup count as older: none.
+        return recorded;
+    }
+    const platform::Moment now = system.clock->now();
+    const std::string ms = std::to_string(1000 + now.millisecond % 1000).substr(1);
+    const backup_record::Record record{.folder = destination.name,
+                                       .date = naming::date_stamp(now.date.year, now.date.month, now.date.day),
+                                       .time = two(now.hour) + ":" + two(now.minute) + ":" + two(now.second) + "." + ms,
+                                       .sequence = backup_keeping::next_sequence(recorded.candidates, own),
+                                       .identity = identity,
+                                       .serial = stick.serial,
+                                       .label = stick.label,
+                                       .files = content.tally.files,
+                                       .folders = content.tally.folders,
+                                       .bytes = content.tally.bytes,
+                                       .newest = content.newest,
+                                       .program = product::kFullVersion};
+    const std::string text = backup_record::write(record);
+    const std::string record_path = path::join(destination.parent, backup_record::file_name(destination.name));
+    try {
+        system.files->write_unicode_text(record_path, text);
+        recorded.written =
+            backup_record::read(system.files->read_unicode_text(record_path, backup_record::kMaxBytes)) == record;
+    } catch (const Error&) {
+        recorded.written = false;
+    }
+    if (recorded.written)
+        for (auto& c : recorded.candidates)
+            if (c.folder == destination.name)
+                c.record = text;
+    return recorded;
+}
+
+} // namespace vk::backup

@@ -1,0 +1,31 @@
+// Step 6 of a run, after a complete backup: its record beside it, written last.
+#pragma once
+#include "backup/name.h"
+#include "backup/walk.h"
+#include "core/backup_keeping.h"
+#include "platform/drives.h"
+#include "platform/system.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vk::backup {
+
+// What the record of a backup holds beyond the stick and the time.
+struct Content {
+    Tally tally;              // what the backup copied, from the walk that the check compared it with
+    std::uint64_t newest = 0; // the latest last-write time of a file in the backup as the check found it
+};
+
+struct Recorded {
+    bool written = false; // the record was written and reads back
+    // The folders beside the backup with their records, the new one among them: what keeping chooses from.
+    std::vector<backup_keeping::Candidate> candidates;
+};
+
+// Writes the record of the complete backup at `destination` of the stick `stick` with `identity`: its sequence
+// one more than the stick's highest there.
+Recorded record(const platform::System& system, const Destination& destination, const platform::Volume& stick,
+                const std::string& identity, const Content& content);
+
+} // namespace vk::backup

@@ -1,0 +1,68 @@
+// The backup run, step by step.
+#include "backup/run.h"
+#include "backup/check.h"
+#include "backup/copy.h"
+#include "backup/identity.h"
+#include "backup/list.h"
+#include "backup/make.h"
+#include "backup/record.h"
+#include "backup/verify.h"
+
+namespace vk::backup {
+
+Outcome run(const Request& request, platform::System& system, Progress& progress) {
+    Outcome outcome;
+    const auto refused = [&outcome](Reason reason) {
+        outcome.reason = std::move(reason);
+        return outcome;
+    };
+    if (!request.target)
+        return refused({.why = Why::NoDrive});
+    if (!request.stick)
+        return refused({.why = Why::NoStick});
+    const Drive& target = *request.target;
+    const bool onto_stick = target == *request.stick;
+
+    const auto destination = name_backup(*system.files, target, system.clock->today(), request.initials);
+    if (!destination)
+        return refused({.why = Why::NoName, .drive = target});
+    outcome.folder = destination;
+    const Between between = [&progress] { return progress.carry_on(); };
+    progress.checking(Checking::Stick);
+    // Before the walk, so that the backup holds the stick's identity file as the stick does. Onto the stick
+    // itself no record is made, so no identity is needed.
+    const platform::Volume stick_volume = system.drives->volume(request.stick->letter());
+    const std::string identity = onto_stick ? std::string() : stick_identity(system, stick_volume);
+    Stick stick = list_stick(system, *request.stick, onto_stick, between);
+    if (stick.refusal)
+        return refused(*stick.refusal);
+    const platform::Volume target_volume = system.drives->volume(target.letter());
+    if (auto refusal = check_before_copy(stick.walk.copied, stick.root, destination->path(), target, target_volume))
+        return refused(*refusal);
+    if (auto refusal = make_backup_folder(*system.files, *destination))
+        return refused(*refusal);
+    if (auto refusal = relist_source(system, stick, onto_stick))
+        return refused(*refusal);
+    progress.checking(Checking::Nothing);
+    const bool copied = copy(*system.shell, progress.owner(), stick.source, *destination);
+    // The copy held the thread: what waited meanwhile is answered before the check begins.
+    if (!progress.carry_on())
+        return refused({.why = Why::NotChecked});
+    progress.checking(Checking::Backup);
+    const Verdict verdict = verify_backup(*system.files, stick.walk, stick.root, destination->path(), copied, target,
+                                          target_volume.file_system, request.language, between);
+    outcome.reason = verdict.reason;
+    // Onto the stick itself no record: the stick changes only inside the new folder.
+    if (verdict.reason.why != Why::None || onto_stick || !stick_volume.ready)
+        return outcome;
+    outcome.due_record = true;
+    const Recorded recorded =
+        record(system, *destination, stick_volume, identity, {tally(stick.walk.copied), verdict.newest});
+    outcome.recorded = recorded.written;
+    if (recorded.written)
+        outcome.kept = keep(system, progress.owner(), *destination, {identity, stick_volume.serial},
+                            recorded.candidates, request.keep);
+    return outcome;
+}
+
+} // namespace vk::backup

@@ -1,0 +1,202 @@
+// The check after the copy: every entry of the walk in the backup, and the list of what did not arrive.
+#include "backup/verify.h"
+#include "core/backup_rules.h"
+#include "core/error.h"
+#include "core/path.h"
+#include "core/text.h"
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace vk::backup {
+namespace {
+
+std::size_t folded_hash(std::string_view name) {
+    std::size_t hash = 2166136261u; // FNV-1a
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(text::ascii_lower(c))) * 16777619u;
+    return hash;
+}
+
+// A folder's listing, found by folded name in constant time: open addressing over indices, no allocation an
+// entry. The first of two names that fold alike is the one found, as a case-sensitive file system may hold both.
+class Listing {
+  public:
+    explicit Listing(std::vector<platform::FolderEntry> entries) : entries_(std::move(entries)) {
+        std::size_t size = 8;
+        while (size < 2 * entries_.size())
+            size *= 2;
+        slots_.assign(size, kEmpty);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            std::size_t slot = folded_hash(entries_[i].name) & (size - 1);
+            while (slots_[slot] != kEmpty && !text::same_ascii_nocase(entries_[slots_[slot]].name, entries_[i].name))
+                slot = (slot + 1) & (size - 1);
+            if (slots_[slot] == kEmpty)
+                slots_[slot] = i;
+        }
+    }
+    const platform::FolderEntry* find(std::string_view name) const {
+        for (std::size_t slot = folded_hash(name) & (slots_.size() - 1); slots_[slot] != kEmpty;
+             slot = (slot + 1) & (slots_.size() - 1))
+            if (text::same_ascii_nocase(entries_[slots_[slot]].name, name))
+                return &entries_[slots_[slot]];
+        return nullptr;
+    }
+
+  private:
+    static constexpr std::size_t kEmpty = SIZE_MAX;
+    std::vector<platform::FolderEntry> entries_;
+    std::vector<std::size_t> slots_;
+};
+
+void all_missing(const std::vector<Node>& nodes, std::string& relative, std::vector<Missing>& out) {
+    for (const Node& node : nodes) {
+        const RelativePath path(relative, node.entry.name);
+        out.push_back({path.str(), Missing::What::Missing});
+        all_missing(node.children, relative, out);
+    }
+}
+
+bool compare(platform::Files& files, const std::vector<Node>& nodes, const std::string& copy, std::string& relative,
+             std::string_view file_system, const Between& between, Arrival& arrival) {
+    if (between && !between()) {
+        arrival.stopped = true;
+        return false;
+    }
+    std::optional<Listing> found;
+    try {
+        found.emplace(files.list_folder(copy));
+    } catch (const Error&) {
+        all_missing(nodes, relative, arrival.missing);
+        return true;
+    }
+    for (const Node& node : nodes) {
+        const RelativePath path(relative, node.entry.name);
+        const platform::FolderEntry* copied = found->find(node.entry.name);
+        if (!copied) {
+            arrival.missing.push_back({path.str(), Missing::What::Missing});
+            all_missing(node.children, relative, arrival.missing);
+        } else if (copied->folder != node.entry.folder) {
+            arrival.missing.push_back({path.str(), Missing::What::OtherKind});
+            all_missing(node.children, relative, arrival.missing);
+        } else if (!node.entry.folder && copied->size != node.entry.size) {
+            arrival.missing.push_back({path.str(), Missing::What::OtherSize});
+        } else if (!node.entry.folder) {
+            arrival.newest = std::max(arrival.newest, copied->modified);
+            if (!backup_rules::same_time(node.entry.modified, copied->modified, file_system))
+                arrival.missing.push_back({path.str(), Missing::What::Changed});
+        } else if (!compare(files, node.children, path::join(copy, node.entry.name), relative, file_system, between,
+                            arrival)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What the list of entries that did not arrive says, in the language of the run.
+struct ListText {
+    Language language;
+    const char* file_name; // in the backup folder
+    const char* heading;   // followed by the stick's root
+    const char* missing;
+    const char* other_kind;
+    const char* other_size;
+    const char* changed;
+};
+
+constexpr ListText kListTexts[] = {
+    {Language::German, "+Vemokeep_UNVOLLSTAENDIG.txt",
+     "Diese Sicherung ist unvollst\xC3\xA4ndig. Diese Eintr\xC3\xA4ge fehlen von", "fehlt", "andere Art",
+     "andere Gr\u00f6\u00dfe", "beim Kopieren ge\u00e4ndert"},
+    {Language::English, "+Vemokeep_INCOMPLETE.txt", "This backup is incomplete. These entries did not arrive from",
+     "missing", "other kind", "other size", "changed during the copy"},
+};
+
+const ListText& list_text(Language language) {
+    return language == Language::English ? kListTexts[1] : kListTexts[0];
+}
+
+// A name for the list that no entry of the stick's root and nothing in the backup folder already has.
+std::string list_file(platform::Files& files, const std::vector<platform::FolderEntry>& root, const std::string& folder,
+                      const char* name) {
+    const std::string base(name);
+    const auto dot = base.rfind('.');
+    for (int number = 1; number < 100; ++number) {
+        const std::string candidate =
+            number == 1 ? base : base.substr(0, dot) + "_" + std::to_string(number) + base.substr(dot);
+        bool taken = false;
+        for (const auto& entry : root)
+            taken = taken || text::same_ascii_nocase(entry.name, candidate);
+        try {
+            taken = taken || files.attributes(path::join(folder, candidate)).exists;
+        } catch (const Error&) {
+            taken = true;
+        }
+        if (!taken)
+            return path::join(folder, candidate);
+    }
+    return {};
+}
+
+void write_list(platform::Files& files, const Walk& walk, const std::string& stick_root, const std::string& folder,
+                const Arrival& arrival, Language language) {
+    const ListText& texts = list_text(language);
+    const std::string path = list_file(files, walk.root, folder, texts.file_name);
+    if (path.empty())
+        return;
+    std::string text = std::string(texts.heading) + " " + stick_root + "\r\n\r\n";
+    for (const Missing& missing : arrival.missing) {
+        const char* what = missing.what == Missing::What::Missing     ? texts.missing
+                           : missing.what == Missing::What::OtherKind ? texts.other_kind
+                           : missing.what == Missing::What::OtherSize ? texts.other_size
+                                                                      : texts.changed;
+        text += missing.path + "\t" + what + "\r\n";
+    }
+    try {
+        files.write_unicode_text(path, text);
+    } catch (const Error&) {
+        // The completion view says the backup failed all the same.
+    }
+}
+
+} // namespace
+
+Arrival check_arrival(platform::Files& files, const std::vector<Node>& copied, const std::string& backup_folder,
+                      std::string_view file_system, const Between& between) {
+    Arrival arrival;
+    std::string relative;
+    compare(files, copied, backup_folder, relative, file_system, between, arrival);
+    return arrival;
+}
+
+Verdict verify_backup(platform::Files& files, const Walk& walk, const std::string& stick_root,
+                      const std::string& folder, bool copy_succeeded, const Drive& drive, std::string_view file_system,
+                      Language language, const Between& between) {
+    const Arrival arrival = check_arrival(files, walk.copied, folder, file_system, between);
+    if (arrival.stopped)
+        return {Reason{.why = Why::NotChecked, .drive = drive}};
+    if (!arrival.missing.empty()) {
+        write_list(files, walk, stick_root, folder, arrival, language);
+        // What did not arrive tells more than what changed on the way.
+        const Missing* first = nullptr;
+        std::size_t count = 0;
+        for (const Missing& missing : arrival.missing)
+            if (missing.what != Missing::What::Changed) {
+                first = first ? first : &missing;
+                ++count;
+            }
+        if (!first)
+            return {Reason{.why = Why::Changed,
+                           .path = path::join(stick_root, arrival.missing.front().path),
+                           .drive = drive,
+                           .count = arrival.missing.size()}};
+        return {Reason{
+            .why = Why::Incomplete, .path = path::join(stick_root, first->path), .drive = drive, .count = count}};
+    }
+    if (!copy_succeeded)
+        return {Reason{.why = Why::CopyFailed, .drive = drive}};
+    return {Reason{}, arrival.newest};
+}
+
+} // namespace vk::backup

@@ -1,0 +1,137 @@
+// The backup run headless, as one table: requests against a system of scratch drives with a scripted shell and
+// window, each outcome and what was written.
+#include "backup/run.h"
+#include "core/backup_record.h"
+#include "tests/support/app_harness.h"
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using vk::Drive;
+using vk::backup::Checking;
+using vk::backup::Why;
+using vk::test::AppHarness;
+
+namespace {
+
+// The window as the run sees it: what it was told, and a close asked for after so many answers.
+struct ScriptedWindow : vk::backup::Progress {
+    std::vector<Checking> shown;
+    int answers_before_close = -1; // -1: never
+    void checking(Checking what) override { shown.push_back(what); }
+    bool carry_on() override { return answers_before_close < 0 || answers_before_close-- > 0; }
+    std::uintptr_t owner() override { return 0x1234; }
+};
+
+const std::string kDated = "+Vemokeep_2024-03-09";
+const auto kD = Drive::of("d");
+const auto kE = Drive::of("e");
+
+vk::backup::Request asked(std::optional<Drive> stick, std::optional<Drive> target, std::string initials = "",
+                          unsigned keep = 0) {
+    vk::backup::Request request;
+    request.stick = stick;
+    request.target = target;
+    request.initials = std::move(initials);
+    request.keep = keep;
+    request.language = vk::Language::English;
+    return request;
+}
+
+} // namespace
+
+TEST(BackupPipeline, RequestsAndTheirOutcomes) {
+    using Snapshot = std::map<std::string, std::string>;
+    struct Case {
+        const char* what;
+        vk::backup::Request request;
+        std::function<void(AppHarness&, ScriptedWindow&)> prepare = {};
+        Why why = Why::None;
+        std::vector<std::string> written = {}; // below the target, beside the stick's unchanged content
+        std::vector<Checking> shown = {Checking::Stick, Checking::Nothing, Checking::Backup};
+        unsigned recycled = 0;
+    };
+    const auto backed_up = [](unsigned runs) {
+        return [runs](AppHarness& h, ScriptedWindow&) {
+            for (unsigned i = 0; i < runs; ++i) {
+                ScriptedWindow quiet;
+                vk::backup::run(asked(kE, kD), h.system, quiet);
+            }
+        };
+    };
+    const Case cases[] = {
+        {"a backup and its record", asked(kE, kD, "AB"), {}, Why::None, {kDated + "_AB", kDated + "_AB.ini"}},
+        {"nothing chosen", asked(kE, std::nullopt), {}, Why::NoDrive, {}, {}},
+        {"the program's drive unknown", asked(std::nullopt, kD), {}, Why::NoStick, {}, {}},
+        {"onto the stick: no record", asked(kE, kE), {}, Why::None, {}},
+        {"a close asked for during the walk",
+         asked(kE, kD),
+         [](AppHarness& h, ScriptedWindow& w) {
+             AppHarness::write(h.stick / "Sub" / "x.txt", "x");
+             w.answers_before_close = 0;
+         },
+         Why::NotChecked,
+         {},
+         {Checking::Stick}},
+        {"the copy reports success and copies nothing",
+         asked(kE, kD),
+         [](AppHarness& h, ScriptedWindow&) {
+             h.shell->answer = vk::platform::FileOpOutcome{0, false};
+         },
+         Why::Incomplete,
+         {kDated}},
+        {"the copy cancelled after it copied all",
+         asked(kE, kD),
+         [](AppHarness& h, ScriptedWindow&) { h.shell->fail_after_copy = true; },
+         Why::CopyFailed,
+         {kDated}},
+        {"names that differ only in case",
+         asked(kE, kD),
+         [](AppHarness& h, ScriptedWindow&) { AppHarness::write(h.stick / "NOTES.TXT", "same"); },
+         Why::CaseTwins,
+         {},
+         {Checking::Stick}},
+        {"the last 3 of four",
+         asked(kE, kD, "", 3),
+         backed_up(3),
+         Why::None,
+         {kDated + "_1", kDated + "_1.ini", kDated + "_2", kDated + "_2.ini", kDated + "_3", kDated + "_3.ini"},
+         {Checking::Stick, Checking::Nothing, Checking::Backup},
+         1},
+        {"all of four",
+         asked(kE, kD, "", 0),
+         backed_up(3),
+         Why::None,
+         {kDated, kDated + ".ini", kDated + "_1", kDated + "_1.ini", kDated + "_2", kDated + "_2.ini", kDated + "_3",
+          kDated + "_3.ini"}},
+    };
+    for (const Case& c : cases) {
+        AppHarness h;
+        AppHarness::write(h.stick / "notes.txt", "same");
+        ScriptedWindow window;
+        if (c.prepare)
+            c.prepare(h, window);
+        const Snapshot stick_before = vk::test::snapshot(h.stick, {"+Vemo/"});
+        const auto outcome = vk::backup::run(c.request, h.system, window);
+        EXPECT_EQ(outcome.reason.why, c.why) << c.what;
+        EXPECT_EQ(window.shown, c.shown) << c.what;
+        EXPECT_EQ(outcome.kept.recycled, c.recycled) << c.what;
+        std::vector<std::string> written;
+        if (fs::exists(h.target / "+Vemokeep"))
+            for (const auto& e : fs::directory_iterator(h.target / "+Vemokeep"))
+                written.push_back(e.path().filename().string());
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, c.written) << c.what;
+        EXPECT_EQ(vk::test::snapshot(h.stick, {"+Vemo/", "+Vemokeep/"}), stick_before) << c.what;
+        // A complete backup off the stick is recorded, with the folder it names and the sequence it had.
+        const bool recorded = c.why == Why::None && c.request.target != c.request.stick;
+        EXPECT_EQ(outcome.recorded, recorded) << c.what;
+        if (recorded) {
+            ASSERT_TRUE(outcome.folder) << c.what;
+            const auto record = vk::backup_record::read(
+                AppHarness::read(h.target / "+Vemokeep" / vk::backup_record::file_name(outcome.folder->name)));
+            ASSERT_TRUE(record) << c.what;
+            EXPECT_EQ(record->folder, outcome.folder->name) << c.what;
+            EXPECT_EQ(outcome.folder->path(), "d:\\+Vemokeep\\" + outcome.folder->name) << c.what;
+        }
+    }
+}
