@@ -13,6 +13,11 @@ bool cp1252(char32_t cp) {
     return cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF);
 }
 
+// UTF-8 as the ANSI code page holds every character.
+bool utf8_code_page(char32_t) {
+    return true;
+}
+
 } // namespace
 
 TEST(AnsiList, WhatAPatternMayAndSurelyMatches) {
@@ -94,5 +99,13 @@ TEST(AnsiList, ItemsNameEveryCopiedEntryOnce) {
         const al::Choice choice = al::choose_items(c.root, cp1252);
         EXPECT_EQ(choice.items, c.items) << c.what;
         EXPECT_EQ(choice.unlistable, c.unlistable) << c.what;
+        // With UTF-8 as the code page every name goes as it is, and a list always exists.
+        std::vector<std::string> as_they_are;
+        for (const al::RootEntry& entry : c.root)
+            if (entry.copied)
+                as_they_are.push_back(entry.name);
+        const al::Choice utf8 = al::choose_items(c.root, utf8_code_page);
+        EXPECT_EQ(utf8.items, as_they_are) << "UTF-8: " << c.what;
+        EXPECT_EQ(utf8.unlistable, "") << "UTF-8: " << c.what;
     }
 }
