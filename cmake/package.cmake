@@ -1,12 +1,22 @@
-# The release: `--target package` makes, with CPack, two ZIPs per Windows build and a SHA-256 file for each:
+# The release: `--target package` makes two ZIPs per Windows build, each with a SHA-256 file beside it, in
+# VK_RELEASE_DIR (build/<preset>/release unless told otherwise):
 #   +Vemokeep-<version>-<arch>.zip              the exe, README.txt and NOTICE.txt, to unpack onto the stick root
-#   +Vemokeep-<version>-<arch>-PortableApps.zip VemokeepPortable/ in the PortableApps.com Format
-# The version is the project's; the product's name, web address and lines come from core/product.h.
+#   +Vemokeep-<version>-<arch>-PortableApps.zip the app's folder in the PortableApps.com Format
+# cmake/pack_release.py packs them reproducibly, with the commit's time. The version is the project's; the
+# product's name, web address and lines come from core/product.h.
 
+# Each package is its own app to the PortableApps.com platform: its own AppID, named as its folder, and the
+# 64-bit one marked as needing 64-bit Windows.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(VK_ARCH win32)
+  set(VK_PORTABLE_ID VemokeepPortable)
+  set(VK_PORTABLE_SUFFIX "")
+  set(VK_REQUIRES_64BIT_OS no)
 else()
   set(VK_ARCH win64)
+  set(VK_PORTABLE_ID VemokeepPortable64)
+  set(VK_PORTABLE_SUFFIX " (64-bit)")
+  set(VK_REQUIRES_64BIT_OS yes)
 endif()
 set(VK_VERSION ${PROJECT_VERSION})
 
@@ -42,39 +52,55 @@ add_custom_command(OUTPUT ${VK_APP_ICONS}
   COMMENT "Drawing the PortableApps.com menu icons")
 add_custom_target(vk_app_icons ALL DEPENDS ${VK_APP_ICONS})
 
-install(TARGETS vemokeep RUNTIME DESTINATION . COMPONENT stick)
-install(FILES ${VK_PACKAGE_FILES}/README.txt ${VK_PACKAGE_FILES}/NOTICE.txt DESTINATION . COMPONENT stick)
-# A program portable by itself needs no launcher: [Control] Start= names the exe at the top of the folder, so
-# its own folder (settings) and the folder it is started in (initials) are one.
-install(TARGETS vemokeep RUNTIME DESTINATION VemokeepPortable COMPONENT portable)
-install(FILES ${VK_PACKAGE_FILES}/help.html DESTINATION VemokeepPortable COMPONENT portable)
-install(FILES ${VK_APPINFO}/appinfo.ini ${VK_APP_ICONS} DESTINATION VemokeepPortable/App/AppInfo COMPONENT portable)
-install(FILES ${VK_PACKAGE_FILES}/NOTICE.txt DESTINATION VemokeepPortable/Other COMPONENT portable)
+set(VK_RELEASE_DIR ${CMAKE_BINARY_DIR}/release CACHE PATH "Where --target package puts the release ZIPs")
+set(VK_PACKAGE_MANIFEST ${VK_PACKAGE_FILES}/manifest.txt)
+set(VK_STICK_ZIP "${VK_NAME}-${VK_VERSION}-${VK_ARCH}.zip")
+set(VK_PORTABLE_ZIP "${VK_NAME}-${VK_VERSION}-${VK_ARCH}-PortableApps.zip")
+# One line per file: the ZIP, the path inside it, the file. A program portable by itself needs no launcher:
+# [Control] Start= names the exe at the top of the folder, so its own folder (settings) and the folder it is
+# started in (initials) are one.
+set(VK_MANIFEST_LINES
+  "${VK_STICK_ZIP}\t${VK_NAME}.exe\t$<TARGET_FILE:vemokeep>"
+  "${VK_STICK_ZIP}\tREADME.txt\t${VK_PACKAGE_FILES}/README.txt"
+  "${VK_STICK_ZIP}\tNOTICE.txt\t${VK_PACKAGE_FILES}/NOTICE.txt"
+  "${VK_PORTABLE_ZIP}\t${VK_PORTABLE_ID}/${VK_NAME}.exe\t$<TARGET_FILE:vemokeep>"
+  "${VK_PORTABLE_ZIP}\t${VK_PORTABLE_ID}/help.html\t${VK_PACKAGE_FILES}/help.html"
+  "${VK_PORTABLE_ZIP}\t${VK_PORTABLE_ID}/Other/NOTICE.txt\t${VK_PACKAGE_FILES}/NOTICE.txt"
+  "${VK_PORTABLE_ZIP}\t${VK_PORTABLE_ID}/App/AppInfo/appinfo.ini\t${VK_APPINFO}/appinfo.ini")
+foreach(icon IN LISTS VK_APP_ICONS)
+  get_filename_component(icon_name ${icon} NAME)
+  list(APPEND VK_MANIFEST_LINES "${VK_PORTABLE_ZIP}\t${VK_PORTABLE_ID}/App/AppInfo/${icon_name}\t${icon}")
+endforeach()
+list(JOIN VK_MANIFEST_LINES "\n" VK_MANIFEST)
+file(GENERATE OUTPUT ${VK_PACKAGE_MANIFEST} CONTENT "${VK_MANIFEST}\n")
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME "${VK_NAME}")
-set(CPACK_PACKAGE_VENDOR "${VK_PUBLISHER}")
-set(CPACK_PACKAGE_VERSION ${VK_VERSION})
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/release)
-set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL stick portable)
-set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-set(CPACK_ARCHIVE_STICK_FILE_NAME "${VK_NAME}-${VK_VERSION}-${VK_ARCH}")
-set(CPACK_ARCHIVE_PORTABLE_FILE_NAME "${VK_NAME}-${VK_VERSION}-${VK_ARCH}-PortableApps")
-set(CPACK_PACKAGE_CHECKSUM SHA256)
-include(CPack)
+set(VK_PACK_COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/pack_release.py
+  --manifest ${VK_PACKAGE_MANIFEST} --source ${CMAKE_SOURCE_DIR})
+# Builds only what goes into the ZIPs, then packs them. (A tree from when CPack made the ZIPs still holds its
+# config, for which CMake keeps the name "package" to itself.)
+file(REMOVE ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake)
+add_custom_target(package
+  COMMAND ${VK_PACK_COMMAND} --out ${VK_RELEASE_DIR}
+  COMMENT "Packing the release ZIPs into ${VK_RELEASE_DIR}"
+  VERBATIM)
+add_dependencies(package vemokeep vk_app_icons)
 
 if(BUILD_TESTING)
   # Packs afresh into a folder of its own and checks what a user would unpack.
   set(VK_PACKAGE_TEST_DIR ${CMAKE_BINARY_DIR}/tests/package)
   add_test(NAME package_${VK_ARCH}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/package/check_package.py
-      --cpack ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake --out ${VK_PACKAGE_TEST_DIR}
+      --packer ${CMAKE_SOURCE_DIR}/cmake/pack_release.py --manifest ${VK_PACKAGE_MANIFEST}
+      --source ${CMAKE_SOURCE_DIR} --out ${VK_PACKAGE_TEST_DIR}
       --version ${VK_VERSION} --arch ${VK_ARCH} --exe $<TARGET_FILE:vemokeep>)
   set_tests_properties(package_${VK_ARCH} PROPERTIES FIXTURES_SETUP vk_release_zips TIMEOUT 300)
+  # The release made twice, from two copies of the tree elsewhere: the same bytes both times.
+  add_test(NAME reproducible_${VK_ARCH} COMMAND ${CMAKE_SOURCE_DIR}/tests/package/check-reproducible.sh ${VK_ARCH})
+  set_tests_properties(reproducible_${VK_ARCH} PROPERTIES TIMEOUT 900)
   # The acceptance suite's first-run case from each unpacked ZIP, the exe where its layout puts it.
   add_test(NAME package_e2e_${VK_ARCH}
     COMMAND ${CMAKE_SOURCE_DIR}/tests/package/run-layouts.sh ${VK_PACKAGE_TEST_DIR} $<TARGET_FILE:test_e2e>)
   set_tests_properties(package_e2e_${VK_ARCH} PROPERTIES FIXTURES_REQUIRED vk_release_zips
     RUN_SERIAL TRUE RESOURCE_LOCK vk_wine_drives TIMEOUT 1200)
+  vk_test_report(package_e2e_${VK_ARCH})
 endif()

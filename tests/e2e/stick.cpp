@@ -135,7 +135,9 @@ bool Stick::wait_for_completion(HWND main, const MainTexts& t) {
                 note("the program showed a message box: " + utf8(dialog));
                 dialogs_.push_back(std::move(dialog));
             }
-            return shown(control_with_text(main, t.command3)) || !program_->running();
+            // The view changes control by control: the Close button may show before the outcome's text.
+            const bool outcome = shown(control_with_text(main, t.success)) || shown(control_with_text(main, t.failure));
+            return (outcome && shown(control_with_text(main, t.command3))) || !program_->running();
         },
         kCopyTimeout, 200ms);
     return done && program_->running();

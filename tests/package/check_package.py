@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Packs the release with CPack into a folder of its own and checks what a user gets: the files of each ZIP,
-the PortableApps.com appinfo.ini and icons, the version everywhere, and the SHA-256 files."""
+"""Packs the release into a folder of its own, as `--target package` does, and checks what a user gets: the
+files of each ZIP, their times and modes, the PortableApps.com appinfo.ini (the package's own AppID, 64-bit
+marked, licence keys as NOTICE.txt says) and icons, the version everywhere, and the SHA-256 files."""
 
 import argparse
 import configparser
@@ -12,12 +13,14 @@ import shutil
 import struct
 import subprocess
 import sys
+import time
 import zipfile
 
 NAME = "+Vemokeep"
 EXE = NAME + ".exe"
-PORTABLE = "VemokeepPortable"
 ICON_PNGS = (16, 32, 75, 128)
+# Each package is its own app to the platform: the folder and AppID, the name's suffix, whether it needs 64-bit Windows.
+PORTABLE = {"win32": ("VemokeepPortable", "", "no"), "win64": ("VemokeepPortable64", " (64-bit)", "yes")}
 
 # section: keys that must be there and not be empty.
 APPINFO_KEYS = {
@@ -25,6 +28,7 @@ APPINFO_KEYS = {
     "Details": ("Name", "AppID", "Publisher", "Homepage", "Category", "Description", "Language"),
     "License": ("Shareable", "OpenSource", "Freeware", "CommercialUse"),
     "Version": ("PackageVersion", "DisplayVersion"),
+    "Dependencies": ("Requires64bitOS",),
     "Control": ("Icons", "Start"),
 }
 CATEGORIES = {"Accessibility", "Development", "Education", "Games", "Graphics & Pictures", "Internet", "Music & Video",
@@ -99,7 +103,21 @@ def ico_images(data):
     return images
 
 
-def check_appinfo(problems, data, version, files):
+def licence_keys(notice):
+    """The [License] keys NOTICE.txt's terms give: freeware is free of charge to use, at work too unless the notice
+    says otherwise, and to pass on; its source is not offered unless the notice names an open licence."""
+    text = notice.decode("utf-8", "replace").lower()
+    freeware = "freeware" in text
+    return {
+        "Freeware": freeware,
+        "Shareable": freeware,
+        "CommercialUse": freeware and not re.search(r"non-?commercial|(private|personal) use only", text),
+        "OpenSource": bool(re.search(r"open source|source code|\bgpl\b|mit licen|bsd licen", text)),
+    }
+
+
+def check_appinfo(problems, data, version, files, arch, notice):
+    folder, suffix, needs_64bit = PORTABLE[arch]
     ini = configparser.ConfigParser(interpolation=None)
     ini.optionxform = str  # the keys are spelt as the format spells them
     try:
@@ -115,32 +133,37 @@ def check_appinfo(problems, data, version, files):
     get = lambda section, key: ini.get(section, key, fallback="")
     problems.check(get("Format", "Type") == "PortableApps.comFormat", "appinfo.ini: [Format] Type is not PortableApps.comFormat")
     problems.check(re.fullmatch(r"\d+\.\d+", get("Format", "Version")), "appinfo.ini: [Format] Version is not n.n")
-    problems.check(get("Details", "AppID") == PORTABLE, f"appinfo.ini: AppID is not the folder's name {PORTABLE}")
+    problems.check(get("Details", "AppID") == folder, f"appinfo.ini: AppID is {get('Details', 'AppID')!r}, wants the folder's name {folder}")
     problems.check(re.fullmatch(r"[A-Za-z0-9.+_-]+", get("Details", "AppID")), "appinfo.ini: AppID has characters the format forbids")
+    problems.check(get("Details", "Name") == f"{NAME} Portable{suffix}", f"appinfo.ini: Name {get('Details', 'Name')!r} does not say {NAME} Portable{suffix}")
     problems.check(get("Details", "Category") in CATEGORIES, f"appinfo.ini: Category {get('Details', 'Category')!r} is not one of the format's")
     problems.check(len(get("Details", "Description")) <= 512, "appinfo.ini: Description longer than 512 characters")
-    for key in APPINFO_KEYS["License"]:
-        problems.check(get("License", key) in ("true", "false"), f"appinfo.ini: [License] {key} is not true or false")
+    for key, wanted in licence_keys(notice).items():
+        problems.check(get("License", key) == str(wanted).lower(), f"appinfo.ini: [License] {key}={get('License', key)}, NOTICE.txt says {str(wanted).lower()}")
+    problems.check(get("Dependencies", "Requires64bitOS") == needs_64bit, f"appinfo.ini: [Dependencies] Requires64bitOS={get('Dependencies', 'Requires64bitOS')}, the {arch} exe wants {needs_64bit}")
     problems.check(get("Version", "PackageVersion") == version, f"appinfo.ini: PackageVersion is not {version}")
     problems.check(re.fullmatch(r"\d+\.\d+\.\d+\.\d+", get("Version", "PackageVersion")), "appinfo.ini: PackageVersion is not n.n.n.n")
     problems.check(get("Control", "Icons") == "1", "appinfo.ini: Icons is not 1")
     start = get("Control", "Start").replace("\\", "/")
-    problems.check(start == EXE and f"{PORTABLE}/{start}" in files, f"appinfo.ini: Start={start!r} does not name the exe in {PORTABLE}/")
+    problems.check(start == EXE and f"{folder}/{start}" in files, f"appinfo.ini: Start={start!r} does not name the exe in {folder}/")
 
 
-def check_portable(problems, archive, files, built, version):
-    appinfo = f"{PORTABLE}/App/AppInfo/"
-    wanted = {f"{PORTABLE}/{EXE}", f"{PORTABLE}/help.html", f"{PORTABLE}/Other/NOTICE.txt", appinfo + "appinfo.ini",
+def check_portable(problems, archive, files, built, version, arch):
+    folder = PORTABLE[arch][0]
+    appinfo = f"{folder}/App/AppInfo/"
+    wanted = {f"{folder}/{EXE}", f"{folder}/help.html", f"{folder}/Other/NOTICE.txt", appinfo + "appinfo.ini",
               appinfo + "appicon.ico"} | {appinfo + f"appicon_{s}.png" for s in ICON_PNGS}
     problems.check(set(files) == wanted, f"PortableApps ZIP: extra {sorted(set(files) - wanted)}, missing {sorted(wanted - set(files))}")
     read = lambda name: archive.read(name) if name in files else b""
-    check_exe(problems, f"{PORTABLE}/{EXE}", read(f"{PORTABLE}/{EXE}"), built, version)
-    check_appinfo(problems, read(appinfo + "appinfo.ini"), version, files)
-    check_text(problems, f"{PORTABLE}/Other/NOTICE.txt", read(f"{PORTABLE}/Other/NOTICE.txt"), version)
-    help_html = read(f"{PORTABLE}/help.html")
-    check_text(problems, f"{PORTABLE}/help.html", help_html, version)
+    check_exe(problems, f"{folder}/{EXE}", read(f"{folder}/{EXE}"), built, version)
+    notice = read(f"{folder}/Other/NOTICE.txt")
+    check_appinfo(problems, read(appinfo + "appinfo.ini"), version, files, arch, notice)
+    check_text(problems, f"{folder}/Other/NOTICE.txt", notice, version)
+    help_html = read(f"{folder}/help.html")
+    check_text(problems, f"{folder}/help.html", help_html, version)
     problems.check(help_html.lstrip().lower().startswith(b"<!doctype html>") and b"</html>" in help_html,
                    "help.html: not a whole HTML page")
+    problems.check(f"<code>{folder}</code>".encode() in help_html, f"help.html: does not name the folder {folder}")
     for s in ICON_PNGS:
         got = png_size(read(appinfo + f"appicon_{s}.png"))
         problems.check(got == (s, s, 8, 6), f"appicon_{s}.png: {got}, wants {s}x{s} truecolour with alpha")
@@ -149,14 +172,38 @@ def check_portable(problems, archive, files, built, version):
     problems.check(needed <= images, f"appicon.ico: has {sorted(images)}, wants 16, 32 and 48 at 8 and 32 bits")
 
 
+def commit_time(source):
+    if os.environ.get("SOURCE_DATE_EPOCH"):
+        return int(os.environ["SOURCE_DATE_EPOCH"])
+    return int(subprocess.run(["git", "-C", source, "log", "-1", "--format=%ct"], capture_output=True, text=True,
+                              check=True).stdout)
+
+
+def check_entries(problems, zip_name, archive, epoch):
+    """What makes the ZIP the same on every machine: sorted entries, the commit's time in UTC, fixed modes and
+    nothing of the packing machine (owner, access times) in extra fields."""
+    infos = archive.infolist()
+    names = [i.filename for i in infos]
+    problems.check(names == sorted(names), f"{zip_name}: entries not sorted: {names}")
+    stamp = time.gmtime(epoch)[:6]
+    stamp = stamp[:5] + (stamp[5] // 2 * 2,)  # a ZIP keeps even seconds
+    for i in infos:
+        mode = 0o100755 if i.filename.endswith(".exe") else 0o100644
+        problems.check(i.date_time == stamp, f"{zip_name}: {i.filename} dated {i.date_time}, the commit {stamp}")
+        problems.check(i.create_system == 3 and i.external_attr >> 16 == mode,
+                       f"{zip_name}: {i.filename} mode {i.external_attr >> 16:o} from system {i.create_system}, wants {mode:o}")
+        problems.check(not i.extra, f"{zip_name}: {i.filename} has extra fields {i.extra!r}")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("cpack", "config", "out", "version", "arch", "exe"):
+    for option in ("packer", "manifest", "source", "out", "version", "arch", "exe"):
         parser.add_argument("--" + option, required=True)
     args = parser.parse_args()
 
     shutil.rmtree(args.out, ignore_errors=True)
-    run = subprocess.run([args.cpack, "--config", args.config, "-B", args.out], capture_output=True, text=True)
+    run = subprocess.run([sys.executable, args.packer, "--manifest", args.manifest, "--source", args.source,
+                          "--out", args.out], capture_output=True, text=True)
     if run.returncode != 0:
         print(run.stdout + run.stderr)
         return 1
@@ -165,8 +212,9 @@ def main():
     made = sorted(n for n in os.listdir(args.out) if os.path.isfile(os.path.join(args.out, n)))
     problems = Problems()
     problems.check(made == sorted([plain, plain + ".sha256", portable, portable + ".sha256"]),
-                   f"cpack made {made}, wants {plain} and {portable} with a .sha256 each")
+                   f"the packer made {made}, wants {plain} and {portable} with a .sha256 each")
     built = open(args.exe, "rb").read()
+    epoch = commit_time(args.source)
 
     for zip_name in (plain, portable):
         if not problems.check(os.path.isfile(os.path.join(args.out, zip_name)), f"no {zip_name}"):
@@ -174,6 +222,7 @@ def main():
         check_checksum(problems, args.out, zip_name)
         with zipfile.ZipFile(os.path.join(args.out, zip_name)) as archive:
             problems.check(archive.testzip() is None, f"{zip_name}: a member is damaged")
+            check_entries(problems, zip_name, archive, epoch)
             files, doubled = names_of(archive)
             problems.check(not doubled, f"{zip_name}: {sorted(doubled)} more than once")
             problems.check(all(n.isascii() and "\\" not in n for n in files), f"{zip_name}: odd names {files}")
@@ -185,7 +234,7 @@ def main():
                 for text in ("README.txt", "NOTICE.txt"):
                     check_text(problems, f"{zip_name}: {text}", read(text), args.version)
             else:
-                check_portable(problems, archive, files, built, args.version)
+                check_portable(problems, archive, files, built, args.version, args.arch)
 
     for p in problems:
         print(p)

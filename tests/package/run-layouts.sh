@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Unpacks each release ZIP as a user would and runs the acceptance suite's first-run case from it, the exe
-# started where its layout puts it: the stick's root for the plain ZIP, PortableApps\VemokeepPortable for the
-# PortableApps.com one.
+# started where its layout puts it: the stick's root for the plain ZIP, PortableApps\<its folder> for the
+# PortableApps.com one (VemokeepPortable, the 64-bit one VemokeepPortable64).
 set -euo pipefail
 
 if [[ $# -ne 2 ]]; then
@@ -42,5 +42,10 @@ run_layout() {
     grep -q '^\[  PASSED  \] 1 test\.' "$scratch/$name.log" || { echo "run-layouts: the first-run case did not pass" >&2; status=1; }
 }
 run_layout plain "$plain" "" ""
-run_layout portable "$portable" PortableApps 'PortableApps\VemokeepPortable'
+folder=$(unzip -Z1 "$portable" | cut -d/ -f1 | sort -u)
+if [[ $(wc -w <<<"$folder") -ne 1 ]]; then
+    echo "run-layouts: wants one folder at the top of $portable, has: $folder" >&2
+    exit 1
+fi
+run_layout portable "$portable" PortableApps "PortableApps\\$folder"
 exit $status
