@@ -65,6 +65,8 @@ Recorded record(const platform::System& system, const Destination& destination, 
                                        .folders = content.tally.folders,
                                        .bytes = content.tally.bytes,
                                        .newest = content.newest,
+                                       .manifest = {},
+                                       .manifest_sha256 = {},
                                        .program = product::kFullVersion};
     const std::string text = backup_record::write(record);
     const std::string record_path = path::join(destination.parent, backup_record::file_name(destination.name));

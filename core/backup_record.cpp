@@ -9,9 +9,9 @@ namespace vk::backup_record {
 
 namespace {
 
-constexpr std::array<const char*, 14> kKeys = {"Folder",      "Date",       "Time",     "Sequence", "StickIdentity",
-                                               "StickSerial", "StickLabel", "Files",    "Folders",  "Bytes",
-                                               "Newest",      "Program",    "Complete", "Encoding"};
+constexpr std::array<const char*, 16> kKeys = {
+    "Folder",  "Date",  "Time",   "Sequence", "StickIdentity",  "StickSerial", "StickLabel", "Files",
+    "Folders", "Bytes", "Newest", "Manifest", "ManifestSHA256", "Program",     "Complete",   "Encoding"};
 // What records of earlier versions hold, in ANSI text.
 constexpr std::array<const char*, 10> kEarlierKeys = {"Folder", "Date",    "Time",  "StickSerial", "StickLabel",
                                                       "Files",  "Folders", "Bytes", "Program",     "Complete"};
@@ -90,6 +90,15 @@ bool has_control(std::string_view text) {
     return false;
 }
 
+bool lower_hex(std::string_view text, std::size_t digits) {
+    if (text.size() != digits)
+        return false;
+    for (const char c : text)
+        if (!(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'f'))
+            return false;
+    return true;
+}
+
 // Empty where the stick could be given none (a write-protected stick): such a record is never any stick's.
 bool valid_identity(std::string_view text) {
     if (text.empty())
@@ -114,6 +123,8 @@ std::vector<std::pair<std::string, std::string>> values_of(const Record& r) {
             {"Folders", std::to_string(r.folders)},
             {"Bytes", std::to_string(r.bytes)},
             {"Newest", std::to_string(r.newest)},
+            {"Manifest", r.manifest},
+            {"ManifestSHA256", r.manifest_sha256},
             {"Program", r.program},
             {"Complete", kComplete},
             {"Encoding", kEncoding}};
@@ -220,7 +231,13 @@ std::optional<Record> read(std::string_view text) {
     if (current) {
         const auto sequence = number(value_of(values, "Sequence")), newest = number(value_of(values, "Newest"));
         r.identity = value_of(values, "StickIdentity");
-        if (!sequence || !newest || !valid_identity(r.identity) || value_of(values, "Encoding") != kEncoding)
+        r.manifest = value_of(values, "Manifest");
+        r.manifest_sha256 = value_of(values, "ManifestSHA256");
+        const bool manifest_named = r.manifest.empty()
+                                        ? r.manifest_sha256.empty()
+                                        : r.manifest == r.folder + ".sha256" && lower_hex(r.manifest_sha256, 64);
+        if (!sequence || !newest || !valid_identity(r.identity) || !manifest_named ||
+            value_of(values, "Encoding") != kEncoding)
             return std::nullopt;
         r.sequence = *sequence;
         r.newest = *newest;

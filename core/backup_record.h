@@ -28,6 +28,10 @@ struct Record {
     // The latest last-write time of a file in the backup folder as the check found it (FILETIME ticks);
     // with the counts, what the folder must still show to count as unchanged. 0 in earlier records.
     std::uint64_t newest = 0;
+    // The content manifest beside the record ("<folder>.sha256") and the SHA-256 of its bytes (64 lower-case hex
+    // digits), so that a damaged manifest is known as damaged; both empty where there is none.
+    std::string manifest;
+    std::string manifest_sha256;
     std::string program; // name and version of the program that made it
     bool operator==(const Record&) const = default;
 };

@@ -13,6 +13,7 @@ const std::string kIdentity = "00112233445566778899AABBCCDDEEFF";
 
 Record sample(std::string folder = "+Vemokeep_2024-03-09", std::string time = "10:15:03.250",
               std::uint64_t sequence = 7) {
+    const std::string folder_name = folder;
     return {.folder = std::move(folder),
             .date = "2024-03-09",
             .time = std::move(time),
@@ -24,6 +25,8 @@ Record sample(std::string folder = "+Vemokeep_2024-03-09", std::string time = "1
             .folders = 3,
             .bytes = 123456789012ull,
             .newest = 133551234567890123ull,
+            .manifest = folder_name + ".sha256",
+            .manifest_sha256 = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08",
             .program = "+Vemokeep v1.0.1.9"};
 }
 
@@ -95,6 +98,7 @@ TEST(BackupRecord, DamagedEditedForeignOrMissingIsUnknown) {
         {"the sequence edited", replaced(good, "Sequence=7", "Sequence=1")},
         {"the identity edited", replaced(good, kIdentity, "10112233445566778899AABBCCDDEEFF")},
         {"the newest time edited", replaced(good, "Newest=1", "Newest=2")},
+        {"the manifest's hash edited", replaced(good, "ManifestSHA256=9f", "ManifestSHA256=8f")},
         {"too large to be one", good + std::string(backup_record::kMaxBytes, ';')},
         {"a line doubled", replaced(good, "Files=12\r\n", "Files=12\r\nFiles=12\r\n")},
         {"something after the check", good + "Files=12\r\n"},
@@ -114,8 +118,16 @@ TEST(BackupRecord, DamagedEditedForeignOrMissingIsUnknown) {
     Record bad_time = sample("+Vemokeep_2024-03-09", "10:15");
     Record bad_date = sample();
     bad_date.date = "09.03.2024";
+    Record other_manifest = sample();
+    other_manifest.manifest = "+Vemokeep_2024-03-08.sha256";
+    Record short_hash = sample();
+    short_hash.manifest_sha256.pop_back();
+    Record hash_without_manifest = sample();
+    hash_without_manifest.manifest.clear();
     for (const Bad& b : {Bad{"folder leaves +Vemokeep", not_complete_folder}, Bad{"time without seconds", bad_time},
-                         Bad{"date in another form", bad_date}})
+                         Bad{"date in another form", bad_date}, Bad{"another folder's manifest", other_manifest},
+                         Bad{"a manifest hash cut short", short_hash},
+                         Bad{"a hash without its manifest", hash_without_manifest}})
         EXPECT_FALSE(backup_record::read(backup_record::write(b.record))) << b.what;
     EXPECT_FALSE(backup_record::read(replaced(good, "Complete=yes", "Complete=no"))) << "not complete";
 }
