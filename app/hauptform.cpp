@@ -247,6 +247,8 @@ void Hauptform::build() {
     const auto current = std::find(letters.begin(), letters.end(), system_.drives->current());
     const int start = letters.empty() ? -1 : current == letters.end() ? 0 : static_cast<int>(current - letters.begin());
     drive.set_drive_entries(letters, start, [this](char letter) { return system_.drives->label(letter); });
+    choices_.target = Drive::of(drive.drive());
+    drive.on_change = [this, &drive] { choices_.target = Drive::of(drive.drive()); };
 
     add({.name = "Frame1", .kind = Kind::Frame, .left = 0, .top = 0, .width = 5655, .height = 2290,
          .font = Font{"MS Sans Serif", 8.25}});
@@ -401,7 +403,6 @@ backup::Request Hauptform::request() {
     // The initials window is loaded while the program runs, and loads again when closed: its load settles them.
     program().form(window_names::kInitials);
     choices_.keep = keeping::kept_backups(program());
-    choices_.target = Drive::of(control(kDriveList).drive());
     return {.stick = backup::stick_drive(*system_.files),
             .target = choices_.target,
             .initials = choices_.initials,
