@@ -337,7 +337,9 @@ void Hauptform::Set_Language() {
     control(kOutcomeText).set_text(text(reason.why != Why::None ? Message::Failure : Message::Success, language));
     control(kDriveList).set_tool_tip(text(Message::DriveHint, language));
     control(kLine).set_text(checking_ == backup::Checking::Stick    ? text(Message::CheckingStick, language)
-                            : checking_ == backup::Checking::Backup ? text(Message::CheckingBackup, language)
+                            : checking_ == backup::Checking::Backup
+                                ? text(Message::CheckingBackup, language) +
+                                      (percent_ < 0 ? std::string() : " " + std::to_string(percent_) + " %")
                             : reason.why != Why::None ? reason_line(language, reason, toolkit_, control(kLine).font())
                                                       : kept_line(language, last_));
 }
@@ -412,10 +414,18 @@ backup::Request Hauptform::request() {
 
 void Hauptform::checking(backup::Checking what) {
     checking_ = what;
+    percent_ = -1;
     Set_Language();
     control(kLine).set_visible(what != backup::Checking::Nothing);
     if (what != backup::Checking::Nothing)
         toolkit_.pump();
+}
+
+void Hauptform::checked(unsigned percent) {
+    if (percent_ == static_cast<int>(percent))
+        return;
+    percent_ = static_cast<int>(percent);
+    Set_Language();
 }
 
 // Between two folders of a walk and after the copy: the window paints and answers; a close request ends the run.

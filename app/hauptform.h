@@ -31,6 +31,7 @@ class Hauptform : public forms::Form, private backup::Progress {
 
     // The window keeps answering while a run checks the stick or the backup.
     void checking(backup::Checking what) override;
+    void checked(unsigned percent) override;
     bool carry_on() override;
     std::uintptr_t owner() override;
 
@@ -42,6 +43,7 @@ class Hauptform : public forms::Form, private backup::Progress {
     bool running_ = false;
     bool close_requested_ = false; // during a run: carried out once it has ended
     backup::Checking checking_ = backup::Checking::Nothing;
+    int percent_ = -1; // how far the check of the backup's content is; -1 before it begins
 };
 
 } // namespace vk::app

@@ -2,6 +2,7 @@
 #include "backup/keep.h"
 #include "core/backup_record.h"
 #include "core/error.h"
+#include "core/manifest.h"
 #include "core/path.h"
 #include "core/shell_record.h"
 #include "shellcopy/file_operation.h"
@@ -70,6 +71,13 @@ Kept keep(const platform::System& system, std::uintptr_t owner, const Destinatio
     for (const std::string& folder : going) {
         from += path::join(destination.parent, folder) + '\0';
         from += path::join(destination.parent, backup_record::file_name(folder)) + '\0';
+        // And its manifest, where it has one: the shell refuses a list naming what is not there.
+        const std::string manifest = path::join(destination.parent, manifest::file_name(folder));
+        try {
+            if (system.files->attributes(manifest).exists)
+                from += manifest + '\0';
+        } catch (const Error&) {
+        }
     }
     from += '\0';
     const bool done =

@@ -2,6 +2,7 @@
 #include "backup/record.h"
 #include "core/backup_naming.h"
 #include "core/error.h"
+#include "core/manifest.h"
 #include "core/path.h"
 #include "core/product.h"
 #include <set>
@@ -65,8 +66,8 @@ Recorded record(const platform::System& system, const Destination& destination, 
                                        .folders = content.tally.folders,
                                        .bytes = content.tally.bytes,
                                        .newest = content.newest,
-                                       .manifest = {},
-                                       .manifest_sha256 = {},
+                                       .manifest = content.manifest_sha256.empty() ? std::string() : manifest::file_name(destination.name),
+                                       .manifest_sha256 = content.manifest_sha256,
                                        .program = product::kFullVersion};
     const std::string text = backup_record::write(record);
     const std::string record_path = path::join(destination.parent, backup_record::file_name(destination.name));

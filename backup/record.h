@@ -15,6 +15,7 @@ namespace vk::backup {
 struct Content {
     Tally tally;              // what the backup copied, from the walk that the check compared it with
     std::uint64_t newest = 0; // the latest last-write time of a file in the backup as the check found it
+    std::string manifest_sha256; // of the manifest beside the record; empty when none could be written
 };
 
 struct Recorded {

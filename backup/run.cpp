@@ -5,6 +5,7 @@
 #include "backup/identity.h"
 #include "backup/list.h"
 #include "backup/make.h"
+#include "backup/manifest.h"
 #include "backup/record.h"
 #include "backup/verify.h"
 
@@ -55,9 +56,19 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     // Onto the stick itself no record: the stick changes only inside the new folder.
     if (verdict.reason.why != Why::None || onto_stick || !stick_volume.ready)
         return outcome;
+    // The backup as written, read back: the manifest's hashes, while the window says how far it is.
+    const Hashed hashed = hash_backup(*system.hashing, stick.walk, *destination, [&progress](unsigned percent) {
+        progress.checked(percent);
+        return progress.carry_on();
+    });
+    if (hashed.stopped)
+        return refused({.why = Why::NotChecked, .drive = target});
+    if (!hashed.unreadable.empty())
+        return refused({.why = Why::Unreadable, .path = hashed.unreadable, .drive = target});
     outcome.due_record = true;
-    const Recorded recorded =
-        record(system, *destination, stick_volume, identity, {tally(stick.walk.copied), verdict.newest});
+    const auto manifest_sha256 = write_manifest(system, *destination, hashed.entries);
+    const Recorded recorded = record(system, *destination, stick_volume, identity,
+                                     {tally(stick.walk.copied), verdict.newest, manifest_sha256.value_or("")});
     outcome.recorded = recorded.written;
     if (recorded.written)
         outcome.kept = keep(system, progress.owner(), *destination, {identity, stick_volume.serial},

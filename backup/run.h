@@ -30,6 +30,8 @@ class Progress {
   public:
     virtual ~Progress() = default;
     virtual void checking(Checking what) = 0;
+    // How far the check of the backup's content is, 0 to 100.
+    virtual void checked(unsigned percent) = 0;
     // The window answers what waited; false when a close was asked for or the window is gone: the run stops.
     virtual bool carry_on() = 0;
     virtual std::uintptr_t owner() = 0;

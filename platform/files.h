@@ -43,6 +43,10 @@ class Files {
     // A file that write_unicode_text wrote: UTF-8 behind a byte order mark, returned without the mark; a
     // file without it is read as ANSI text. The same limit as read_text.
     virtual std::string read_unicode_text(std::string_view path, std::size_t limit) = 0;
+    // The file's bytes as they are, for texts that are UTF-8 without a mark (a manifest); the same limit.
+    virtual std::string read_bytes(std::string_view path, std::size_t limit) = 0;
+    // Creates or replaces the file with the bytes as they are.
+    virtual void write_bytes(std::string_view path, std::string_view bytes) = 0;
     // Creates or replaces the file with the UTF-8 text converted to the ANSI code page.
     virtual void write_text(std::string_view path, std::string_view text) = 0;
     // Creates or replaces the file with the UTF-8 text as it is, behind a byte order mark: for lists of

@@ -68,22 +68,30 @@ void PosixFiles::set_hidden_only(std::string_view path) {
 }
 
 std::string PosixFiles::read_text(std::string_view path, std::size_t limit) {
-    return code_page_.from_ansi(read_bytes(paths_.resolve(path), limit));
+    return code_page_.from_ansi(posix::read_bytes(paths_.resolve(path), limit));
 }
 
 std::string PosixFiles::read_unicode_text(std::string_view path, std::size_t limit) {
-    const std::string bytes = read_bytes(paths_.resolve(path), limit);
+    const std::string bytes = posix::read_bytes(paths_.resolve(path), limit);
     if (bytes.starts_with(kByteOrderMark))
         return CodePage(kCodePageUtf8).from_ansi(std::string_view(bytes).substr(kByteOrderMark.size()));
     return code_page_.from_ansi(bytes);
 }
 
 void PosixFiles::write_text(std::string_view path, std::string_view text) {
-    write_bytes(paths_.resolve(path), code_page_.to_ansi(text));
+    posix::write_bytes(paths_.resolve(path), code_page_.to_ansi(text));
+}
+
+std::string PosixFiles::read_bytes(std::string_view path, std::size_t limit) {
+    return posix::read_bytes(paths_.resolve(path), limit);
+}
+
+void PosixFiles::write_bytes(std::string_view path, std::string_view bytes) {
+    posix::write_bytes(paths_.resolve(path), bytes);
 }
 
 void PosixFiles::write_unicode_text(std::string_view path, std::string_view text) {
-    write_bytes(paths_.resolve(path), std::string(kByteOrderMark) + std::string(text));
+    posix::write_bytes(paths_.resolve(path), std::string(kByteOrderMark) + std::string(text));
 }
 
 // No file system here keeps 8.3 aliases. A symbolic link stands for a junction or a symbolic link, and a folder

@@ -54,6 +54,8 @@ class PosixFiles : public Files {
     using Files::list_folder;
     std::vector<FolderEntry> list_folder(std::string_view path, ShortNames short_names) override;
     std::string program_folder() override { return program_folder_; }
+    std::string read_bytes(std::string_view path, std::size_t limit) override;
+    void write_bytes(std::string_view path, std::string_view bytes) override;
 
   private:
     const WinPath& paths_;

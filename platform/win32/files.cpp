@@ -97,7 +97,7 @@ void Win32Files::write_unicode_text(std::string_view path, std::string_view text
     write_bytes(path, std::string(kByteOrderMark) + std::string(text));
 }
 
-void Win32Files::write_bytes(std::string_view path, const std::string& bytes) {
+void Win32Files::write_bytes(std::string_view path, std::string_view bytes) {
     const QuietErrors quiet;
     const std::string name = to_ansi(path);
     // Replacing a hidden or system file fails unless the new file keeps those attributes.

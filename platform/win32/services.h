@@ -21,10 +21,8 @@ class Win32Files : public Files {
     using Files::list_folder;
     std::vector<FolderEntry> list_folder(std::string_view path, ShortNames short_names) override;
     std::string program_folder() override;
-
-  private:
-    std::string read_bytes(std::string_view path, std::size_t limit);
-    void write_bytes(std::string_view path, const std::string& bytes);
+    std::string read_bytes(std::string_view path, std::size_t limit) override;
+    void write_bytes(std::string_view path, std::string_view bytes) override;
 };
 
 class Win32Profile : public Profile {

@@ -61,7 +61,18 @@ TEST(BusyWindow, InputDuringTheChecksStartsNothing) {
         h.front_end.on_pump = nullptr;
 
         EXPECT_TRUE(given) << c.what;
-        EXPECT_EQ(lines, c.lines) << c.what;
+        // How far the check of the content got shows as a percentage after the backup's line; how many of them
+        // the window shows depends on the machine's speed.
+        std::vector<std::string> steps;
+        bool percent_shown = false;
+        for (const std::string& line : lines) {
+            const bool percent = line.size() > 2 && line.ends_with(" %");
+            percent_shown = percent_shown || percent;
+            if (!percent)
+                steps.push_back(line);
+        }
+        EXPECT_EQ(steps, c.lines) << c.what;
+        EXPECT_EQ(percent_shown, c.copied && !c.ended) << c.what;
         EXPECT_EQ(h.shell->calls.size(), c.copied ? 1u : 0u) << c.what;
         EXPECT_FALSE(fs::exists(h.target / "+Vemokeep" / (kDated + "_1"))) << c.what << ": a second run";
         EXPECT_EQ(h.program->ended(), c.ended) << c.what;

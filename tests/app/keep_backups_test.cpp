@@ -89,7 +89,7 @@ TEST_F(KeepBackups, EveryCompleteBackupGetsARecordBesideIt) {
     // Keeping all is the default: later runs prune nothing and never call the shell's delete.
     for (int run = 0; run < 3; ++run)
         EXPECT_EQ(back_up(), "");
-    EXPECT_EQ(entries(keep_folder).size(), 8u);
+    EXPECT_EQ(entries(keep_folder).size(), 12u) << "four backups, each with its record and manifest";
     EXPECT_TRUE(delete_calls().empty());
     EXPECT_EQ(AppHarness::read(h.settings()).find("frmBackups"), std::string::npos) << "nothing chosen, nothing stored";
 }
@@ -166,7 +166,7 @@ TEST_F(KeepBackups, NoRecycleBinOnTheTargetPrunesNothingAndSaysSo) {
     EXPECT_EQ(back_up(), "No Recycle Bin: none removed");
     EXPECT_EQ(back_up(), "No Recycle Bin: none removed");
     EXPECT_TRUE(delete_calls().empty());
-    EXPECT_EQ(entries(keep_folder).size(), 10u);
+    EXPECT_EQ(entries(keep_folder).size(), 15u);
 }
 
 TEST_F(KeepBackups, AFailedBackupAndABackupOntoTheStickPruneAndRecordNothing) {
@@ -225,6 +225,8 @@ class FailingFile : public vk::platform::Files {
     std::string read_unicode_text(std::string_view p, std::size_t limit) override {
         return real_.read_unicode_text(p, limit);
     }
+    std::string read_bytes(std::string_view p, std::size_t limit) override { return real_.read_bytes(p, limit); }
+    void write_bytes(std::string_view p, std::string_view b) override { real_.write_bytes(p, b); }
     void write_text(std::string_view p, std::string_view t) override { real_.write_text(p, t); }
     void write_unicode_text(std::string_view p, std::string_view t) override {
         if (p == path_)
@@ -320,7 +322,7 @@ TEST_F(KeepBackups, ARecordThatCannotBeWrittenRemovesNothingAndSaysSo) {
     EXPECT_EQ(back_up(), "No record: nothing removed");
     EXPECT_EQ(outcome, "Your Backup was successful.\nExit Program:");
     EXPECT_TRUE(delete_calls().empty());
-    EXPECT_EQ(entries(keep_folder).size(), 8u);
+    EXPECT_EQ(entries(keep_folder).size(), 12u) << "four backups with their manifests, three of them recorded";
 }
 
 TEST_F(KeepBackups, ALabelOutsideTheCodePageKeepsKeepingOn) {

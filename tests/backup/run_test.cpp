@@ -2,6 +2,7 @@
 // window, each outcome and what was written.
 #include "backup/run.h"
 #include "core/backup_record.h"
+#include "core/manifest.h"
 #include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 
@@ -18,6 +19,13 @@ struct ScriptedWindow : vk::backup::Progress {
     std::vector<Checking> shown;
     int answers_before_close = -1; // -1: never
     void checking(Checking what) override { shown.push_back(what); }
+    void checked(unsigned percent) override {
+        percents.push_back(percent);
+        if (close_while_hashing)
+            answers_before_close = 0;
+    }
+    std::vector<unsigned> percents;
+    bool close_while_hashing = false;
     bool carry_on() override { return answers_before_close < 0 || answers_before_close-- > 0; }
     std::uintptr_t owner() override { return 0x1234; }
 };
@@ -59,7 +67,7 @@ TEST(BackupPipeline, RequestsAndTheirOutcomes) {
         };
     };
     const Case cases[] = {
-        {"a backup and its record", asked(kE, kD, "AB"), {}, Why::None, {kDated + "_AB", kDated + "_AB.ini"}},
+        {"a backup and its record", asked(kE, kD, "AB"), {}, Why::None, {kDated + "_AB", kDated + "_AB.ini", kDated + "_AB.sha256"}},
         {"nothing chosen", asked(kE, std::nullopt), {}, Why::NoDrive, {}, {}},
         {"the program's drive unknown", asked(std::nullopt, kD), {}, Why::NoStick, {}, {}},
         {"onto the stick: no record", asked(kE, kE), {}, Why::None, {}},
@@ -94,15 +102,22 @@ TEST(BackupPipeline, RequestsAndTheirOutcomes) {
          asked(kE, kD, "", 3),
          backed_up(3),
          Why::None,
-         {kDated + "_1", kDated + "_1.ini", kDated + "_2", kDated + "_2.ini", kDated + "_3", kDated + "_3.ini"},
+         {kDated + "_1", kDated + "_1.ini", kDated + "_1.sha256", kDated + "_2", kDated + "_2.ini", kDated + "_2.sha256",
+          kDated + "_3", kDated + "_3.ini", kDated + "_3.sha256"},
          {Checking::Stick, Checking::Nothing, Checking::Backup},
          1},
         {"all of four",
          asked(kE, kD, "", 0),
          backed_up(3),
          Why::None,
-         {kDated, kDated + ".ini", kDated + "_1", kDated + "_1.ini", kDated + "_2", kDated + "_2.ini", kDated + "_3",
-          kDated + "_3.ini"}},
+         {kDated, kDated + ".ini", kDated + ".sha256", kDated + "_1", kDated + "_1.ini", kDated + "_1.sha256",
+          kDated + "_2", kDated + "_2.ini", kDated + "_2.sha256", kDated + "_3", kDated + "_3.ini", kDated + "_3.sha256"}},
+        {"a close asked for while the backup's content is checked: no record, no manifest", asked(kE, kD),
+         [](AppHarness& h, ScriptedWindow& w) {
+             AppHarness::write(h.stick / "big.bin", std::string(8u << 20, 'x'));
+             w.close_while_hashing = true;
+         },
+         Why::NotChecked, {kDated}},
     };
     for (const Case& c : cases) {
         AppHarness h;
@@ -115,6 +130,10 @@ TEST(BackupPipeline, RequestsAndTheirOutcomes) {
         EXPECT_EQ(outcome.reason.why, c.why) << c.what;
         EXPECT_EQ(window.shown, c.shown) << c.what;
         EXPECT_EQ(outcome.kept.recycled, c.recycled) << c.what;
+        if (c.why == Why::None && c.request.target != c.request.stick) {
+            EXPECT_FALSE(window.percents.empty()) << c.what;
+            EXPECT_TRUE(std::is_sorted(window.percents.begin(), window.percents.end())) << c.what;
+        }
         std::vector<std::string> written;
         if (fs::exists(h.target / "+Vemokeep"))
             for (const auto& e : fs::directory_iterator(h.target / "+Vemokeep"))
@@ -132,6 +151,12 @@ TEST(BackupPipeline, RequestsAndTheirOutcomes) {
             ASSERT_TRUE(record) << c.what;
             EXPECT_EQ(record->folder, outcome.folder->name) << c.what;
             EXPECT_EQ(outcome.folder->path(), "d:\\+Vemokeep\\" + outcome.folder->name) << c.what;
+            // The manifest holds every file of the backup, and the record its hash.
+            const std::string text = AppHarness::read(h.target / "+Vemokeep" / record->manifest);
+            EXPECT_EQ(record->manifest_sha256, vk::manifest::hex(h.system.hashing->sha256(text))) << c.what;
+            const auto entries = vk::manifest::read(text, outcome.folder->name);
+            ASSERT_TRUE(entries) << c.what << "\n" << text;
+            EXPECT_EQ(entries->size(), record->files) << c.what;
         }
     }
 }

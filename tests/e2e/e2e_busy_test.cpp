@@ -118,7 +118,8 @@ TEST_F(BusyStick, TheWindowAnswersWhileItChecksAndAStartMeanwhileDoesNothing) {
     expect_completion_view(main, kEnglish, true);
     // One backup and its record beside it.
     EXPECT_THAT(names_in(path::join(target, L"+Vemokeep")),
-                testing::ElementsAre(L"+Vemokeep_" + stamp_, L"+Vemokeep_" + stamp_ + L".ini"))
+                testing::ElementsAre(L"+Vemokeep_" + stamp_, L"+Vemokeep_" + stamp_ + L".ini",
+                                     L"+Vemokeep_" + stamp_ + L".sha256"))
         << "a second run started";
     EXPECT_EQ(names_in(backup_folder(target)).size(), 302u); // 300 folders, the exe and the program's folder
     click(control_with_text(main, kEnglish.command3));

@@ -180,7 +180,8 @@ TEST_P(DamagedFiles, TheProgramStartsBacksUpAndEnds) {
     expect_completion_view(main, *bad.texts, true);
     const Tree copied = snapshot(stick_);
     EXPECT_THAT(names_in(on_target(L"+Vemokeep")),
-                ElementsAre(L"+Vemokeep_" + stamp_ + bad.suffix, L"+Vemokeep_" + stamp_ + bad.suffix + L".ini"));
+                ElementsAre(L"+Vemokeep_" + stamp_ + bad.suffix, L"+Vemokeep_" + stamp_ + bad.suffix + L".ini",
+                            L"+Vemokeep_" + stamp_ + bad.suffix + L".sha256"));
     EXPECT_THAT(backup_differences(copied, snapshot(backup_folder(target_, bad.suffix))), IsEmpty());
     const int drive_position = position_of_drive(combo(main), L'd');
     click(control_with_text(main, bad.texts->command3));
@@ -241,7 +242,8 @@ TEST_P(WriteProtectedStick, StartsBacksUpAndEnds) {
     ASSERT_TRUE(back_up(main, L'd', *locked.texts));
     expect_completion_view(main, *locked.texts, true);
     EXPECT_THAT(names_in(on_target(L"+Vemokeep")),
-                ElementsAre(L"+Vemokeep_" + stamp_ + locked.suffix, L"+Vemokeep_" + stamp_ + locked.suffix + L".ini"));
+                ElementsAre(L"+Vemokeep_" + stamp_ + locked.suffix, L"+Vemokeep_" + stamp_ + locked.suffix + L".ini",
+                            L"+Vemokeep_" + stamp_ + locked.suffix + L".sha256"));
     EXPECT_THAT(backup_differences(before, snapshot(backup_folder(target_, locked.suffix))), IsEmpty());
     // Closing tries to store the drive; that it cannot must not keep the program from ending.
     click(control_with_text(main, locked.texts->command3));

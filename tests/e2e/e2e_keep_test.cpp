@@ -190,10 +190,11 @@ TEST_F(Keep, FourBackupsWithTheLastThreeLeaveThreeAndTheOldestComesBackFromTheRe
     // The other stick's backup took today's plain name, so ours are numbered; the first of ours went.
     ASSERT_EQ(theirs, L"+Vemokeep_" + stamp_);
     const std::wstring oldest = theirs + L"_1";
-    std::vector<std::wstring> expected{theirs, theirs + L".ini", L"+Vemokeep_2020-01-02"};
+    std::vector<std::wstring> expected{theirs, theirs + L".ini", theirs + L".sha256", L"+Vemokeep_2020-01-02"};
     for (const wchar_t* n : {L"_2", L"_3", L"_4"}) {
         expected.push_back(theirs + n);
         expected.push_back(theirs + n + L".ini");
+        expected.push_back(theirs + n + L".sha256");
         auto record = record_at(backup_folder(target_, std::wstring(n) + L".ini"));
         EXPECT_EQ(record["Folder"], utf8(theirs + n));
         EXPECT_EQ(record["StickSerial"], serial);
@@ -207,9 +208,10 @@ TEST_F(Keep, FourBackupsWithTheLastThreeLeaveThreeAndTheOldestComesBackFromTheRe
     }
 
     // In the Recycle Bin, folder and record; restored, the backup is whole again.
-    EXPECT_THAT(names_in(path::join(trash_, L"files")), UnorderedElementsAreArray({oldest, oldest + L".ini"}));
-    EXPECT_EQ(names_in(path::join(trash_, L"info")).size(), 2u);
-    for (const std::wstring& name : {oldest, oldest + L".ini"})
+    EXPECT_THAT(names_in(path::join(trash_, L"files")),
+                UnorderedElementsAreArray({oldest, oldest + L".ini", oldest + L".sha256"}));
+    EXPECT_EQ(names_in(path::join(trash_, L"info")).size(), 3u);
+    for (const std::wstring& name : {oldest, oldest + L".ini", oldest + L".sha256"})
         ASSERT_TRUE(
             MoveFileW(path::join(path::join(trash_, L"files"), name).c_str(), on_target(L"+Vemokeep\\" + name).c_str()))
             << utf8(name) << " error " << GetLastError();
@@ -234,7 +236,7 @@ TEST_F(Keep, ARemovableTargetHasNoRecycleBinSoNothingGoesAndTheViewSaysSo) {
     const auto [success, line] = run(letter_of(removable));
     EXPECT_TRUE(success);
     EXPECT_EQ(line, kNoRecycleBin);
-    EXPECT_EQ(in_keep(removable).size(), 8u) << "four backups and their records";
+    EXPECT_EQ(in_keep(removable).size(), 12u) << "four backups, their records and manifests";
     const Tree after = snapshot(removable);
     for (const auto& [path, entry] : before) {
         EXPECT_TRUE(after.count(path)) << utf8(path) << " is gone";
@@ -357,6 +359,31 @@ TEST_F(Keep, NamesThatDifferOnlyInCaseAreRefused) {
     EXPECT_FALSE(exists(on_target(L"+Vemokeep"))) << "nothing written onto the target";
     PostMessageW(main, WM_CLOSE, 0, 0);
     expect_program_ends();
+}
+
+// tests/e2e/run-e2e.sh runs sha256sum -c on what this leaves on O: once the suite has run.
+TEST_F(Keep, EveryBackupHasAManifestThatSha256sumChecks) {
+    const std::wstring checked = env(L"VEMOKEEP_E2E_CHECKED");
+    if (checked.empty())
+        GTEST_SKIP() << "tests/e2e/run-e2e.sh maps the target that sha256sum checks";
+    make_folder(on_stick(L"Docs\\\u03A9\u03BC\u03AD\u03B3\u03B1 notes"));
+    write_file(on_stick(L"Docs\\\u03A9\u03BC\u03AD\u03B3\u03B1 notes\\plan 1.txt"), "greek folder\r\n");
+    write_file(on_stick(L"Docs\\big.bin"), random_bytes(3u << 20, 11));
+    EXPECT_EQ(run(letter_of(checked)), std::pair(true, std::wstring()));
+    const std::wstring folder = L"+Vemokeep_" + stamp_;
+    const std::wstring manifest = path::join(checked, L"+Vemokeep\\" + folder + L".sha256");
+    ASSERT_TRUE(exists(manifest));
+    const std::string text = read_file(manifest);
+    EXPECT_NE(text.find("  " + utf8(folder) + "/Docs/big.bin\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(utf8(folder) + "/Docs/\u03A9\u03BC\u03AD\u03B3\u03B1 notes/plan 1.txt\n"), std::string::npos)
+        << text;
+    auto record = record_at(path::join(checked, L"+Vemokeep\\" + folder + L".ini"));
+    EXPECT_EQ(record["Manifest"], utf8(folder) + ".sha256");
+    EXPECT_EQ(record["ManifestSHA256"].size(), 64u);
+    std::size_t lines = 0;
+    for (const char c : text)
+        lines += c == '\n' ? 1 : 0;
+    EXPECT_EQ(std::to_string(lines), record["Files"]) << "a line for every file of the backup";
 }
 
 } // namespace

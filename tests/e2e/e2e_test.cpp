@@ -73,7 +73,7 @@ TEST_F(Stick, FirstStartInEnglishBacksUpTheWholeStick) {
     EXPECT_THAT(names_in(target_), ElementsAre(L"+Vemokeep"));
     // The backup and, beside it, its record.
     EXPECT_THAT(names_in(on_target(L"+Vemokeep")),
-                ElementsAre(L"+Vemokeep_" + stamp_, L"+Vemokeep_" + stamp_ + L".ini"));
+                ElementsAre(L"+Vemokeep_" + stamp_, L"+Vemokeep_" + stamp_ + L".ini", L"+Vemokeep_" + stamp_ + L".sha256"));
     EXPECT_THAT(backup_differences(copied, snapshot(backup_folder(target_))), IsEmpty());
 
     click(control_with_text(main, kEnglish.command3));
@@ -193,7 +193,8 @@ TEST_F(Stick, InitialsSavedInTheirWindowNameTheBackup) {
     ASSERT_TRUE(back_up(main, L'd', kEnglish));
     expect_completion_view(main, kEnglish, true);
     EXPECT_THAT(names_in(on_target(L"+Vemokeep")),
-                ElementsAre(L"+Vemokeep_" + stamp_ + L"_AB", L"+Vemokeep_" + stamp_ + L"_AB.ini"));
+                ElementsAre(L"+Vemokeep_" + stamp_ + L"_AB", L"+Vemokeep_" + stamp_ + L"_AB.ini",
+                            L"+Vemokeep_" + stamp_ + L"_AB.sha256"));
     EXPECT_TRUE(exists(path::join(backup_folder(target_, L"_AB"), L"note.txt")));
     // The close button has the keyboard's focus: Enter ends the program, no Tab first.
     GUITHREADINFO thread{};

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the acceptance suite under Wine on fresh scratch drives (stick E:, target D:, full F:, read-only G:,
 # write-protected sticks H: and I:, a stick of many files J: with its target K:, removable L:, a stick of
-# names that differ only in case M:, a stick labelled outside the code page N:).
+# names that differ only in case M:, a stick labelled outside the code page N:, a target whose manifests sha256sum checks O:).
 set -euo pipefail
 
 if [[ $# -lt 2 ]]; then
@@ -31,7 +31,7 @@ cleanup() {
     set +e
     # Wine lets go of the drives only when its server has ended; a program left behind must not block us.
     timeout 60 wineserver -w || wineserver -k
-    for letter in d: e: f: g: h: i: j: k: l: m: n:; do
+    for letter in d: e: f: g: h: i: j: k: l: m: n: o:; do
         rm -f "$dosdevices/$letter"
     done
     for dir in "${mounted[@]}"; do
@@ -56,7 +56,7 @@ export XDG_DATA_HOME="$scratch/xdg"
 mkdir -p "$XDG_DATA_HOME"
 export VEMOKEEP_E2E_TRASH="$(vk_winpath "$XDG_DATA_HOME")\\Trash"
 # Named VEMOKEEP_*: Wine does not hand variables that begin with VK_ on to Windows programs.
-unset VEMOKEEP_E2E_TWINS VEMOKEEP_E2E_LABELLED VEMOKEEP_E2E_FULL VEMOKEEP_E2E_READONLY VEMOKEEP_E2E_LOCKED_STICK VEMOKEEP_E2E_LOCKED_SETTINGS VEMOKEEP_E2E_BUSY VEMOKEEP_E2E_BUSY_TARGET
+unset VEMOKEEP_E2E_TWINS VEMOKEEP_E2E_LABELLED VEMOKEEP_E2E_CHECKED VEMOKEEP_E2E_FULL VEMOKEEP_E2E_READONLY VEMOKEEP_E2E_LOCKED_STICK VEMOKEEP_E2E_LOCKED_SETTINGS VEMOKEEP_E2E_BUSY VEMOKEEP_E2E_BUSY_TARGET
 if mount -t tmpfs -o size=1m vk-e2e-full "$scratch/full" 2>/dev/null; then
     mounted+=("$scratch/full")
     vk_map_drive f "$scratch/full"
@@ -133,10 +133,23 @@ printf 'a note\r\n' >"$scratch/labelled/note.txt"
 printf '\xc5\x81\xc3\x93DZ' >"$scratch/labelled/.windows-label"
 vk_map_drive n "$scratch/labelled"
 export VEMOKEEP_E2E_LABELLED=N:
+# A target whose backups' manifests are checked with sha256sum itself once the suite has run.
+mkdir -p "$scratch/checked"
+vk_map_drive o "$scratch/checked"
+export VEMOKEEP_E2E_CHECKED=O:
 
 export VEMOKEEP_E2E_STICK=E: VEMOKEEP_E2E_TARGET=D:
 VEMOKEEP_E2E_EXE=$(vk_winpath "$exe")
 export VEMOKEEP_E2E_EXE
 status=0
 "$root/tools/wine-run" "$driver" "$@" || status=$?
+# The promise of the manifest: sha256sum checks the backup with no program of ours.
+if compgen -G "$scratch/checked/+Vemokeep/*.sha256" >/dev/null; then
+    if (cd "$scratch/checked/+Vemokeep" && sha256sum --strict --quiet -c -- *.sha256); then
+        echo "run-e2e: sha256sum -c passed on the manifests of O:"
+    else
+        echo "run-e2e: sha256sum -c failed on the manifests of O:" >&2
+        status=1
+    fi
+fi
 exit "$status"

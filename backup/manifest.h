@@ -1,0 +1,31 @@
+// Step 6 of a run, after a complete backup: every copied file read back from the backup and hashed, on a
+// worker thread while the window answers, for the manifest beside the record.
+#pragma once
+#include "backup/name.h"
+#include "backup/walk.h"
+#include "core/manifest.h"
+#include "platform/system.h"
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vk::backup {
+
+struct Hashed {
+    std::vector<manifest::Entry> entries; // every file of the walk, as the backup holds it
+    bool stopped = false;                 // a close was asked for: nothing is known
+    std::string unreadable;               // set: this file of the backup could not be read
+};
+
+// Hashes the walk's files in the backup at `destination` on a worker thread. Meanwhile `answer` runs on the
+// calling thread with how far it is (0 to 100) about every tick; when it says false the hashing stops.
+Hashed hash_backup(platform::Hashing& hashing, const Walk& walk, const Destination& destination,
+                   const std::function<bool(unsigned percent)>& answer);
+
+// Writes the manifest beside the backup's record; the SHA-256 of its bytes (hex) for the record, or nothing
+// when it could not be written and read back.
+std::optional<std::string> write_manifest(const platform::System& system, const Destination& destination,
+                                          const std::vector<manifest::Entry>& entries);
+
+} // namespace vk::backup
