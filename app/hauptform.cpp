@@ -1,5 +1,6 @@
 // Main window: a view that builds a request from the user's choices, runs it, and shows the outcome.
 #include "app/hauptform.h"
+#include "backup/last.h"
 #include "backup/name.h"
 #include "core/error.h"
 #include "core/product.h"
@@ -67,6 +68,7 @@ enum class Message {
     RecycledChangedKept,
     NoRecord,
     NoIdentity,
+    LastBackup,
 };
 
 struct MessageText {
@@ -99,6 +101,7 @@ constexpr MessageText kMessages[] = {
      "Recycle Bin: {count}, changed and kept: {changed}"},
     {Message::NoRecord, "Kein Protokoll: nichts entfernt", "No record: nothing removed"},
     {Message::NoIdentity, "Stick ohne Kennung: nichts entfernt", "Stick without identity: nothing removed"},
+    {Message::LastBackup, "Zuletzt gesichert: {date} auf {drive}", "Last backup: {date} on {drive}"},
 };
 
 // The reason line after a failure, a row for each reason in the order of backup::Why ({path}, {drive}, {count},
@@ -141,7 +144,7 @@ constexpr bool in_order() {
     for (std::size_t i = 0; i < std::size(kReasons); ++i)
         if (static_cast<std::size_t>(kReasons[i].why) != i)
             return false;
-    return std::size(kMessages) == static_cast<std::size_t>(Message::NoIdentity) + 1 &&
+    return std::size(kMessages) == static_cast<std::size_t>(Message::LastBackup) + 1 &&
            std::size(kReasons) == static_cast<std::size_t>(Why::NotChecked) + 1;
 }
 static_assert(in_order());
@@ -227,6 +230,15 @@ std::string kept_line(Language language, const backup::Outcome& o) {
                         count);
     const std::string due = std::to_string(k.due - k.changed);
     return replaced(replaced(text(Message::RecycledPart, language), "{count}", count), "{due}", due);
+}
+
+// The idle view's line: when and where the stick was last backed up; the date as each language writes it.
+std::string last_backup_line(Language language, const std::optional<backup::LastBackup>& last) {
+    if (!last || last->date.size() != 10)
+        return "";
+    const std::string& d = last->date; // yyyy-mm-dd
+    const std::string date = language == Language::German ? d.substr(8, 2) + "." + d.substr(5, 2) + "." + d.substr(0, 4) : d;
+    return replaced(replaced(text(Message::LastBackup, language), "{date}", date), "{drive}", last->drive.shown());
 }
 
 } // namespace
@@ -340,6 +352,7 @@ void Hauptform::Set_Language() {
                             : checking_ == backup::Checking::Backup
                                 ? text(Message::CheckingBackup, language) +
                                       (percent_ < 0 ? std::string() : " " + std::to_string(percent_) + " %")
+                            : !outcome_shown_         ? last_backup_line(language, last_backup_)
                             : reason.why != Why::None ? reason_line(language, reason, toolkit_, control(kLine).font())
                                                       : kept_line(language, last_));
 }
@@ -442,6 +455,7 @@ void Hauptform::show_outcome(const backup::Outcome& outcome) {
     if (program().ended() || !loaded())
         return;
     last_ = outcome;
+    outcome_shown_ = true;
     Set_Language();
     control(kStartButton).set_visible(false);
     control(kCloseButton).set_visible(true);
@@ -451,6 +465,39 @@ void Hauptform::show_outcome(const backup::Outcome& outcome) {
     control(kDriveList).set_visible(false);
     // The start button had the focus and is hidden now: Enter or Space closes without a Tab first.
     control(kCloseButton).set_focus();
+}
+
+Hauptform::~Hauptform() {
+    alive_.reset();
+    if (searcher_.joinable())
+        searcher_.join();
+}
+
+// Off the interface thread, so that neither start-up nor a drive slow to answer holds up the window; the line
+// shows when the search ends, while the idle view still shows.
+void Hauptform::look_for_last_backup() {
+    if (searcher_.joinable())
+        return;
+    const std::weak_ptr<int> alive = alive_;
+    searcher_ = std::thread([this, alive, system = system_] {
+        std::optional<backup::LastBackup> last;
+        try {
+            last = backup::last_backup(system);
+        } catch (...) {
+            return; // nothing to show
+        }
+        if (!last)
+            return;
+        toolkit_.post([this, alive, last] {
+            if (alive.expired() || !loaded())
+                return;
+            last_backup_ = last;
+            if (running_ || outcome_shown_)
+                return;
+            Set_Language();
+            control(kLine).set_visible(!control(kLine).text().empty());
+        });
+    });
 }
 
 } // namespace vk::app

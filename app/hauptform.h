@@ -5,13 +5,23 @@
 #include "forms/form.h"
 #include "forms/toolkit.h"
 #include "platform/system.h"
+#include "backup/last.h"
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <thread>
 
 namespace vk::app {
 
 class Hauptform : public forms::Form, private backup::Progress {
   public:
     Hauptform(forms::Program& program, const platform::System& system, forms::Toolkit& toolkit);
+    ~Hauptform() override;
+    Hauptform(const Hauptform&) = delete;
+    Hauptform& operator=(const Hauptform&) = delete;
+
+    // Looks for this stick's last complete backup off the interface thread; the idle view then says it.
+    void look_for_last_backup();
 
     void Set_Language() override;
     // The user's choices, which the other windows show and change.
@@ -44,6 +54,10 @@ class Hauptform : public forms::Form, private backup::Progress {
     bool close_requested_ = false; // during a run: carried out once it has ended
     backup::Checking checking_ = backup::Checking::Nothing;
     int percent_ = -1; // how far the check of the backup's content is; -1 before it begins
+    bool outcome_shown_ = false;
+    std::optional<backup::LastBackup> last_backup_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0); // what the search posts checks this first
+    std::thread searcher_;
 };
 
 } // namespace vk::app

@@ -21,7 +21,9 @@ void register_forms(forms::Program& program, const platform::System& system, for
 }
 
 void start(forms::Program& program) {
-    program.form(window_names::kMain).show();
+    auto& main = program.get<Hauptform>(window_names::kMain);
+    main.show();
+    main.look_for_last_backup();
 }
 
 } // namespace vk::app

@@ -44,4 +44,17 @@ std::string stick_identity(const platform::System& system, const platform::Volum
     return {};
 }
 
+std::string known_identity(const platform::System& system, const platform::Volume& stick) {
+    if (!stick.ready)
+        return {};
+    try {
+        const std::string file = path::join(system.files->program_folder(), stick_identity::kRelative);
+        const auto kept = stick_identity::read(system.files->read_text(file, stick_identity::kMaxBytes));
+        if (kept && kept->serial == stick.serial)
+            return kept->id;
+    } catch (const Error&) {
+    }
+    return {};
+}
+
 } // namespace vk::backup

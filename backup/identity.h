@@ -11,4 +11,7 @@ namespace vk::backup {
 // none can be kept (a write-protected stick, no random bytes): then no backup is known as this stick's.
 std::string stick_identity(const platform::System& system, const platform::Volume& stick);
 
+// The identity the stick has now, read and never made: empty when it has none for this volume serial.
+std::string known_identity(const platform::System& system, const platform::Volume& stick);
+
 } // namespace vk::backup

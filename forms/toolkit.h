@@ -3,7 +3,10 @@
 #pragma once
 #include "forms/control.h"
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 namespace vk::forms {
 
@@ -22,6 +25,9 @@ class Toolkit {
     // thread; handlers may run from inside it. A front end may let calls close together pass, as long as
     // nothing waits for more than a few hundredths of a second. Headless there is nothing to do.
     virtual void pump() {}
+    // Hands `task` to the interface thread from any thread: it runs there soon, between events. Work done off
+    // the interface thread reports to the windows only through this.
+    virtual void post(std::function<void()> task) = 0;
 };
 
 // Without windows: text measured from the font size alone, frames of fixed thickness, no owner.
@@ -30,6 +36,13 @@ class HeadlessToolkit : public Toolkit {
     Extent measure(const Font& font, std::string_view text) override;
     Extent outer_size(const Form& form) override;
     std::uintptr_t owner(const Form&) override { return 0; }
+    // Headless no loop waits for events: what was posted runs at the next pump().
+    void post(std::function<void()> task) override;
+    void pump() override;
+
+  private:
+    std::mutex posted_mutex_;
+    std::vector<std::function<void()>> posted_;
 };
 
 } // namespace vk::forms

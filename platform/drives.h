@@ -24,6 +24,9 @@ class Drives {
     // A drive's volume label (UTF-8), empty when it has none or cannot be read. Reading it may wait for the
     // drive, so the drive list reads a label only when it shows one.
     virtual std::string label(char letter) = 0;
+    // Whether the drive is a fixed disk of this machine (not removable, not on the network, not a CD): asking
+    // never waits for a medium.
+    virtual bool fixed(char letter) = 0;
     // The lower-case letter of the working directory's drive.
     virtual char current() = 0;
     // The volume of a drive by its letter (either case); never raises a system box for a drive without

@@ -1,12 +1,13 @@
 // The drive list and volumes from the configured drive map, in letter order.
 #include "platform/posix/services.h"
+#include "core/text.h"
 #include <cctype>
 #include <sys/statvfs.h>
 
 namespace vk::platform::posix {
 
 PosixDrives::PosixDrives(const Config& config)
-    : folders_(config.drives), volumes_(config.volumes), labels_(config.labels) {
+    : folders_(config.drives), volumes_(config.volumes), labels_(config.labels), removable_(config.removable) {
     const std::string& cwd = config.working_directory;
     if (cwd.size() >= 2 && cwd[1] == ':')
         current_ = static_cast<char>(std::tolower(static_cast<unsigned char>(cwd[0])));
@@ -17,6 +18,11 @@ std::vector<char> PosixDrives::letters() {
     for (const auto& entry : folders_)
         letters.push_back(entry.first);
     return letters;
+}
+
+bool PosixDrives::fixed(char letter) {
+    letter = text::ascii_lower(letter);
+    return folders_.contains(letter) && !removable_.contains(letter);
 }
 
 std::string PosixDrives::label(char letter) {

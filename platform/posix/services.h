@@ -4,6 +4,7 @@
 #include "platform/posix/winpath.h"
 #include "platform/system.h"
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ namespace vk::platform::posix {
 
 struct Config {
     std::map<char, std::string> drives; // lower-case letter -> Linux folder
+    std::set<char> removable;           // drives that are no fixed disk (sticks, network drives)
     std::string working_directory;      // Windows-style, e.g. "e:\\" or "e:\\tools"
     std::string program_folder;         // Windows-style
     std::map<char, std::string> labels; // volume labels by lower-case letter
@@ -112,12 +114,14 @@ class PosixDrives : public Drives {
     std::vector<char> letters() override;
     std::string label(char letter) override;
     char current() override { return current_; }
+    bool fixed(char letter) override;
     Volume volume(char letter) override;
 
   private:
     std::map<char, std::string> folders_;
     std::map<char, Volume> volumes_;
     std::map<char, std::string> labels_;
+    std::set<char> removable_;
     char current_ = 'c';
 };
 

@@ -28,6 +28,11 @@ std::string Win32Drives::label(char letter) {
     return from_ansi(label);
 }
 
+bool Win32Drives::fixed(char letter) {
+    const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', 0};
+    return GetDriveTypeW(root) == DRIVE_FIXED;
+}
+
 Volume Win32Drives::volume(char letter) {
     const QuietErrors quiet;
     const wchar_t root[] = {static_cast<wchar_t>(std::toupper(static_cast<unsigned char>(letter))), L':', L'\\', 0};

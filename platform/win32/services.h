@@ -63,6 +63,7 @@ class Win32Drives : public Drives {
     std::vector<char> letters() override;
     std::string label(char letter) override;
     char current() override;
+    bool fixed(char letter) override;
     Volume volume(char letter) override;
 };
 

@@ -2,7 +2,9 @@
 #include "core/backup_record.h"
 #include "core/error.h"
 #include "tests/support/app_harness.h"
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using vk::test::AppHarness;
@@ -354,4 +356,46 @@ TEST_F(KeepBackups, InitialsEndingInABlankOrADotNameTheFolderAsStored) {
     back_up();
     EXPECT_EQ(back_up(), "Recycle Bin: 1 older backup");
     EXPECT_FALSE(fs::exists(keep_folder / (kDated + "_AB")));
+}
+
+namespace {
+
+// The idle view's line once the search for the last backup has had its time; "" when it stays hidden.
+std::string last_backup_line(AppHarness& h) {
+    auto& line = h.form("Hauptform").control("Label4");
+    for (int tries = 0; tries < 100 && !line.visible(); ++tries) {
+        h.front_end.pump(); // where the search's result arrives
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return line.visible() ? line.text() : "";
+}
+
+} // namespace
+
+TEST_F(KeepBackups, TheIdleViewSaysWhenAndWhereTheStickWasLastBackedUp) {
+    h.start();
+    EXPECT_EQ(last_backup_line(h), "") << "no backup yet";
+    h.close_main();
+    back_up();
+    h.clock.date = {2024, 3, 12};
+    back_up();
+    h.start();
+    EXPECT_EQ(last_backup_line(h), "Last backup: 2024-03-12 on D:");
+    h.form("frmLanguages").control("Option2").click();
+    EXPECT_EQ(h.form("Hauptform").control("Label4").text(), "Zuletzt gesichert: 12.03.2024 auf D:");
+    // A run replaces the line with its own.
+    c("Drive1").set_drive("d:");
+    c("Command1").click();
+    EXPECT_NE(c("Label4").text().find("Zuletzt"), 0u);
+    h.close_main();
+
+    // Only fixed drives are asked, and only this stick's records count.
+    h.configure([](auto& config) { config.removable.insert('d'); });
+    h.start();
+    EXPECT_EQ(last_backup_line(h), "") << "a removable drive is never asked";
+    h.close_main();
+    h.configure([](auto& config) { config.removable.clear(); });
+    fs::remove(h.stick / "+Vemo" / "+Vemokeep" / "+Vemokeep_ID.txt");
+    h.start();
+    EXPECT_EQ(last_backup_line(h), "") << "another stick at this letter";
 }

@@ -361,6 +361,30 @@ TEST_F(Keep, NamesThatDifferOnlyInCaseAreRefused) {
     expect_program_ends();
 }
 
+TEST_F(Keep, TheNextStartSaysWhenAndWhereTheStickWasLastBackedUp) {
+    HWND main = start();
+    ASSERT_TRUE(main);
+    EXPECT_FALSE(wait_until([&] { return reason_line(main, kEnglish).starts_with(L"Last backup"); }, 2s))
+        << "a line before any backup";
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    expect_program_ends();
+    ASSERT_TRUE(run(L'd').first);
+    main = start();
+    ASSERT_TRUE(main);
+    const std::wstring english = L"Last backup: " + stamp_ + L" on D:";
+    EXPECT_TRUE(wait_until([&] { return control_with_text(main, english) != nullptr; }, 10s)) << utf8(english);
+    // In German, with the date as German writes it.
+    HWND languages = open_from_menu(main, L"Change Language", L"+Languages");
+    ASSERT_TRUE(languages);
+    click(control_with_text(languages, L"German"));
+    const std::wstring german = L"Zuletzt gesichert: " + stamp_.substr(8, 2) + L"." + stamp_.substr(5, 2) + L"." +
+                                stamp_.substr(0, 4) + L" auf D:";
+    EXPECT_TRUE(wait_until([&] { return control_with_text(main, german) != nullptr; }, 5s)) << utf8(german);
+    PostMessageW(languages, WM_CLOSE, 0, 0);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    expect_program_ends();
+}
+
 // tests/e2e/run-e2e.sh runs sha256sum -c on what this leaves on O: once the suite has run.
 TEST_F(Keep, EveryBackupHasAManifestThatSha256sumChecks) {
     const std::wstring checked = env(L"VEMOKEEP_E2E_CHECKED");

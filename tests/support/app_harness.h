@@ -49,6 +49,7 @@ class RecordingFrontEnd : public forms::HeadlessObserver, public forms::Headless
     // Runs where a front end would handle waiting input during long work.
     std::function<void()> on_pump;
     void pump() override {
+        HeadlessToolkit::pump();
         if (on_pump)
             on_pump();
     }
