@@ -155,7 +155,7 @@ TEST_F(Stick, FurtherRunsTheSameDayTakeTheNextNumber) {
                     IsEmpty());
         expect_completion_view(main, kEnglish, true);
     }
-    EXPECT_EQ(names_in(on_target(L"+Vemokeep")).size(), 8u) << "four backups and their records";
+    EXPECT_EQ(names_in(on_target(L"+Vemokeep")).size(), 12u) << "four backups, their records and manifests";
 
     const auto exit = program_->menu_item(main, L"E&xit");
     ASSERT_TRUE(exit);
