@@ -1,6 +1,6 @@
 // The drive list and volumes from the configured drive map, in letter order.
+#include "core/text.h"
 #include "platform/posix/services.h"
-#include <cctype>
 #include <sys/statvfs.h>
 
 namespace vk::platform::posix {
@@ -9,7 +9,7 @@ PosixDrives::PosixDrives(const Config& config)
     : folders_(config.drives), volumes_(config.volumes), labels_(config.labels) {
     const std::string& cwd = config.working_directory;
     if (cwd.size() >= 2 && cwd[1] == ':')
-        current_ = static_cast<char>(std::tolower(static_cast<unsigned char>(cwd[0])));
+        current_ = text::ascii_lower(cwd[0]);
 }
 
 std::vector<char> PosixDrives::letters() {
@@ -20,13 +20,13 @@ std::vector<char> PosixDrives::letters() {
 }
 
 std::string PosixDrives::label(char letter) {
-    letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    letter = text::ascii_lower(letter);
     const auto found = labels_.find(letter);
     return found == labels_.end() || !folders_.contains(letter) ? std::string() : found->second;
 }
 
 Volume PosixDrives::volume(char letter) {
-    letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    letter = text::ascii_lower(letter);
     const auto folder = folders_.find(letter);
     if (folder == folders_.end())
         return {};
