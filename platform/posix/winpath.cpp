@@ -3,7 +3,6 @@
 #include "core/error.h"
 #include "core/text.h"
 #include "core/utf8.h"
-#include "platform/posix/cp1252.h"
 #include "platform/posix/handles.h"
 #include <dirent.h>
 #include <sys/stat.h>
