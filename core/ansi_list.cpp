@@ -1,5 +1,6 @@
 // Choosing the from-list's items and bounding what a wildcard search makes of them.
 #include "core/ansi_list.h"
+#include "core/text.h"
 #include "core/utf8.h"
 #include <algorithm>
 
@@ -8,28 +9,16 @@ namespace {
 
 constexpr char16_t kAny = u'?';
 
-bool ascii_letter(char16_t u) {
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
-}
-
-// Upper case as every file system folds ASCII and Latin-1.
-char16_t fold(char16_t u) {
-    if ((u >= u'a' && u <= u'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
-        return static_cast<char16_t>(u - 0x20);
-    if (u == 0xFF)
-        return 0x178;
-    return u;
-}
-
-// Beyond Latin-1 the file system's own case table decides, and some of its letters fold onto ASCII ones
-// (dotless i onto I): letters may meet anything outside ASCII.
+// Alike once folded as every file system folds ASCII and Latin-1. Beyond Latin-1 the file system's own case
+// table decides, and some of its letters fold onto ASCII ones (dotless i onto I): letters may meet anything
+// outside ASCII.
 bool may_equal(char16_t literal, char16_t u) {
-    if (fold(literal) == fold(u))
+    if (text::latin1_upper(literal) == text::latin1_upper(u))
         return true;
-    if (ascii_letter(literal))
+    if (text::ascii_letter(literal))
         return u >= 0x80;
     if (literal >= 0x80)
-        return u >= 0x80 || ascii_letter(u);
+        return u >= 0x80 || text::ascii_letter(u);
     return false;
 }
 
@@ -93,7 +82,7 @@ bool surely_matches(std::u16string_view p, std::u16string_view name) {
     if (p.size() != name.size())
         return false;
     for (std::size_t i = 0; i < p.size(); ++i)
-        if (p[i] == kAny ? name[i] == u'.' : fold(p[i]) != fold(name[i]))
+        if (p[i] == kAny ? name[i] == u'.' : text::latin1_upper(p[i]) != text::latin1_upper(name[i]))
             return false;
     return true;
 }

@@ -1,7 +1,7 @@
 // Writing and reading backup records.
 #include "core/backup_record.h"
+#include "core/number.h"
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -57,30 +57,14 @@ bool valid_time(std::string_view t) {
     return t.size() == 12 && t[2] == ':' && t[5] == ':' && t[8] == '.' && digits_at(t, {0, 1, 3, 4, 6, 7, 9, 10, 11});
 }
 
-std::optional<std::uint64_t> number(std::string_view text) {
-    std::uint64_t value = 0;
-    if (text.empty() || text.size() > 20 || !digits_at(text, {0}))
-        return std::nullopt;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 std::optional<std::uint32_t> parse_serial(std::string_view text) {
     if (text.size() != 9 || text[4] != '-')
         return std::nullopt;
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == 4)
-            continue;
-        const char c = text[i];
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (digit < 0)
-            return std::nullopt;
-        value = value << 4 | static_cast<std::uint32_t>(digit);
-    }
-    return value;
+    const auto high = number::hex_digits(text.substr(0, 4), number::HexLetters::UpperOnly);
+    const auto low = number::hex_digits(text.substr(5), number::HexLetters::UpperOnly);
+    if (!high || !low)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(*high << 16 | *low);
 }
 
 bool has_control(std::string_view text) {
@@ -219,8 +203,9 @@ std::optional<Record> read(std::string_view text) {
     r.time = value_of(values, "Time");
     const auto serial = parse_serial(value_of(values, "StickSerial"));
     r.label = value_of(values, "StickLabel");
-    const auto files = number(value_of(values, "Files")), folders = number(value_of(values, "Folders")),
-               bytes = number(value_of(values, "Bytes"));
+    const auto files = number::decimal_digits(value_of(values, "Files")),
+               folders = number::decimal_digits(value_of(values, "Folders")),
+               bytes = number::decimal_digits(value_of(values, "Bytes"));
     r.program = value_of(values, "Program");
     const bool complete = value_of(values, "Complete") == kComplete;
     const bool plain_name =
@@ -229,7 +214,8 @@ std::optional<Record> read(std::string_view text) {
         !plain_name)
         return std::nullopt;
     if (current) {
-        const auto sequence = number(value_of(values, "Sequence")), newest = number(value_of(values, "Newest"));
+        const auto sequence = number::decimal_digits(value_of(values, "Sequence")),
+                   newest = number::decimal_digits(value_of(values, "Newest"));
         r.identity = value_of(values, "StickIdentity");
         r.manifest = value_of(values, "Manifest");
         r.manifest_sha256 = value_of(values, "ManifestSHA256");

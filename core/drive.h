@@ -12,7 +12,7 @@ class Drive {
     // The drive that a text starting with a letter and a colon names ("d:", "D:\", "e:\x"), or a lone letter;
     // nothing for any other text (a network path, a relative one, nothing chosen).
     static std::optional<Drive> of(std::string_view text) {
-        if (text.empty() || !ascii_letter(text[0]) || (text.size() > 1 && text[1] != ':'))
+        if (text.empty() || !text::ascii_letter(text[0]) || (text.size() > 1 && text[1] != ':'))
             return std::nullopt;
         return Drive(text::ascii_lower(text[0]));
     }
@@ -24,7 +24,6 @@ class Drive {
 
   private:
     explicit Drive(char letter) : letter_(letter) {}
-    static constexpr bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
     char letter_;
 };
 

@@ -107,4 +107,33 @@ double round_half_even(double value) {
     return whole;
 }
 
+std::optional<std::uint64_t> decimal_digits(std::string_view text) {
+    if (text.empty() || text.size() > 20)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char ch : text) {
+        const auto digit_value = static_cast<std::uint64_t>(ch - '0');
+        if (!digit(ch) || value > (std::numeric_limits<std::uint64_t>::max() - digit_value) / 10)
+            return std::nullopt;
+        value = value * 10 + digit_value;
+    }
+    return value;
+}
+
+std::optional<std::uint64_t> hex_digits(std::string_view text, HexLetters letters) {
+    if (text.empty() || text.size() > 16)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char ch : text) {
+        const int digit_value = digit(ch)                                                 ? ch - '0'
+                                : ch >= 'A' && ch <= 'F'                                  ? ch - 'A' + 10
+                                : letters == HexLetters::Either && ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                                                                                          : -1;
+        if (digit_value < 0)
+            return std::nullopt;
+        value = value << 4 | static_cast<std::uint64_t>(digit_value);
+    }
+    return value;
+}
+
 } // namespace vk::number

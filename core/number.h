@@ -28,4 +28,12 @@ std::int64_t whole(const Decimal& number, Rounding rounding);
 // Half to even for a value already held as a double.
 double round_half_even(double value);
 
+// Decimal digits and nothing else (no sign, no blanks), at most the 20 a 64-bit number has, within its range.
+std::optional<std::uint64_t> decimal_digits(std::string_view text);
+
+enum class HexLetters { UpperOnly, Either };
+// Hexadecimal digits and nothing else, at most the 16 a 64-bit number has; a fixed width is the caller's
+// check of the text's size.
+std::optional<std::uint64_t> hex_digits(std::string_view text, HexLetters letters);
+
 } // namespace vk::number

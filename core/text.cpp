@@ -5,12 +5,8 @@
 namespace vk::text {
 
 char32_t upper_letter(char32_t c) {
-    if (c < 0x80)
-        return c >= 'a' && c <= 'z' ? c - 0x20 : c;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-        return c - 0x20;
-    if (c == 0xFF)
-        return 0x178;
+    if (c <= 0xFF)
+        return latin1_upper(c);
     // Latin Extended-A: pairs of upper and lower case, the upper one first.
     if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
         return c & ~char32_t{1};

@@ -1,5 +1,6 @@
 // Small text helpers: blanks trimmed, case folded.
 #pragma once
+#include <concepts>
 #include <string>
 #include <string_view>
 
@@ -15,14 +16,23 @@ constexpr std::string_view trim_blanks(std::string_view text) {
     return text;
 }
 
-// ASCII letters without their case, every other byte as it is, whatever the locale: names as the file
-// systems compare the ones this program makes and checks.
-constexpr char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+// The characters a name, a drive letter or a key is written in, one byte or one unit each.
+template <typename C>
+concept Character =
+    std::same_as<C, char> || std::same_as<C, wchar_t> || std::same_as<C, char16_t> || std::same_as<C, char32_t>;
+
+template <Character C> constexpr bool ascii_letter(C c) {
+    return (c >= C{'a'} && c <= C{'z'}) || (c >= C{'A'} && c <= C{'Z'});
 }
 
-constexpr char ascii_upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+// ASCII letters without their case, every other character as it is, whatever the locale: names as the file
+// systems compare the ones this program makes and checks, drive letters, keys.
+template <Character C> constexpr C ascii_lower(C c) {
+    return c >= C{'A'} && c <= C{'Z'} ? static_cast<C>(c - C{'A'} + C{'a'}) : c;
+}
+
+template <Character C> constexpr C ascii_upper(C c) {
+    return c >= C{'a'} && c <= C{'z'} ? static_cast<C>(c - C{'a'} + C{'A'}) : c;
 }
 
 inline std::string ascii_lower(std::string_view text) {
@@ -39,6 +49,18 @@ constexpr bool same_ascii_nocase(std::string_view a, std::string_view b) {
         if (ascii_lower(a[i]) != ascii_lower(b[i]))
             return false;
     return true;
+}
+
+// Upper case as every file system folds ASCII and Latin-1 (y with diaeresis onto its capital beyond Latin-1);
+// every other character as it is. Beyond this the file system's own table decides.
+constexpr char32_t latin1_upper(char32_t c) {
+    if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return c - 0x20;
+    return c == 0xFF ? 0x178 : c;
+}
+
+constexpr char16_t latin1_upper(char16_t u) {
+    return static_cast<char16_t>(latin1_upper(char32_t{u}));
 }
 
 // A letter in upper case as the file systems of Windows fold names, for the alphabets a stick's names are

@@ -69,17 +69,21 @@ void append(std::string& out, char32_t cp) {
     }
 }
 
+Utf16Units utf16_units(char32_t cp) {
+    if (cp < 0x10000)
+        return {{static_cast<char16_t>(cp), 0}, 1};
+    return {{static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)),
+             static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF))},
+            2};
+}
+
 std::u16string to_utf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         const Char c = decode(text, at);
-        if (c.code_point >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c.code_point - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c.code_point - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c.code_point);
-        }
+        const Utf16Units units = utf16_units(c.code_point);
+        out.append(units.begin(), units.end());
         at += c.length;
     }
     return out;
@@ -88,14 +92,7 @@ std::u16string to_utf16(std::string_view text) {
 std::string from_utf16(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
-        else if (cp >= 0xD800 && cp <= 0xDFFF)
-            cp = 0xFFFD;
-        append(out, cp);
-    }
+    append_utf16(out, text);
     return out;
 }
 

@@ -25,6 +25,31 @@ std::size_t utf16_length(std::string_view text);
 
 void append(std::string& out, char32_t code_point);
 
+// One code point in UTF-16: one unit, or a surrogate pair beyond U+FFFF.
+struct Utf16Units {
+    char16_t unit[2];
+    std::size_t count;
+    const char16_t* begin() const { return unit; }
+    const char16_t* end() const { return unit + count; }
+};
+Utf16Units utf16_units(char32_t code_point);
+
+// UTF-16 appended as UTF-8, a lone surrogate as U+FFFD, straight from the units a system hands over
+// (char16_t, or the 16-bit wchar_t of Windows): one pass, into a string that may be reused.
+template <typename Unit>
+requires(sizeof(Unit) == 2) void append_utf16(std::string& out, std::basic_string_view<Unit> units) {
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t unit = static_cast<char16_t>(units[i]);
+        const char32_t next = i + 1 < units.size() ? static_cast<char16_t>(units[i + 1]) : 0;
+        if (unit >= 0xD800 && unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+            append(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+            ++i;
+        } else {
+            append(out, unit >= 0xD800 && unit <= 0xDFFF ? char32_t{0xFFFD} : unit);
+        }
+    }
+}
+
 // An invalid byte becomes U+FFFD; so does a lone surrogate on the way back.
 std::u16string to_utf16(std::string_view text);
 std::string from_utf16(std::u16string_view text);

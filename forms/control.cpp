@@ -1,9 +1,9 @@
 // Control properties and their effects: option groups, list positions, drive selection, change events.
 #include "forms/control.h"
 #include "core/error.h"
+#include "core/text.h"
 #include "core/utf8.h"
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace vk::forms {
@@ -114,7 +114,7 @@ void Control::set_drive_entries(const std::vector<std::pair<char, std::string>>&
     drive_labels_.clear();
     label_of_ = nullptr;
     for (const auto& [letter, label] : drives) {
-        drive_letters_.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
+        drive_letters_.push_back(text::ascii_lower(letter));
         drive_labels_.emplace_back(label);
     }
     set_items(drive_items(), selected);
@@ -123,7 +123,7 @@ void Control::set_drive_entries(const std::vector<std::pair<char, std::string>>&
 void Control::set_drive_entries(std::vector<char> letters, int selected, std::function<std::string(char)> label_of) {
     drive_letters_.clear();
     for (const char letter : letters)
-        drive_letters_.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
+        drive_letters_.push_back(text::ascii_lower(letter));
     drive_labels_.assign(drive_letters_.size(), std::nullopt);
     label_of_ = std::move(label_of);
     read_labels(selected, selected + 1);
@@ -184,7 +184,7 @@ std::string Control::drive() const {
 void Control::set_drive(std::string_view drive) {
     if (drive.empty())
         throw Error("device unavailable");
-    const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(drive.front())));
+    const char wanted = text::ascii_lower(drive.front());
     for (std::size_t i = 0; i < drive_letters_.size(); ++i)
         if (drive_letters_[i] == wanted) {
             set_list_index(static_cast<int>(i));

@@ -4,6 +4,7 @@
 // Input: the file's bytes, a NUL, then operations separated by 0x02, fields by 0x01:
 //   "w" S K V   write V under K in S
 //   "g" C S K   read K of S with a buffer of C (the byte's value) characters
+#include "core/text.h"
 #include "fuzz/utf8_chars.h"
 #include "platform/posix/cp1252.h"
 #include "platform/posix/services.h"
@@ -103,17 +104,6 @@ std::string first_chars(std::string_view utf8, std::size_t count) {
     return std::string(utf8.substr(0, end));
 }
 
-bool same_ascii_nocase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto up = [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 0x20) : ch; };
-        if (up(a[i]) != up(b[i]))
-            return false;
-    }
-    return true;
-}
-
 std::string file_bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -171,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fail("written value does not read back", value, got);
             for (std::size_t i = 0; i < probes.size(); ++i) {
                 const Probe& p = probes[i];
-                if (same_ascii_nocase(p.section, section) && same_ascii_nocase(p.key, key))
+                if (vk::text::same_ascii_nocase(p.section, section) && vk::text::same_ascii_nocase(p.key, key))
                     continue;
                 if (profile.get_string(p.section, p.key, 256, kPath) != before[i])
                     fail("write changed another entry", p.section + "/" + p.key, before[i]);

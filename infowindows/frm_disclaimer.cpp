@@ -13,7 +13,7 @@ namespace {
 
 constexpr language::Text kTexts[] = {
     {"", "+Disclaimer", "+Disclaimer"},
-    {"Label1",
+    {FrmDisclaimer::kNoticeLabel,
      "F\xC3\xBCr etwaige Sch\xC3\xA4"
      "den, die durch das Programm verursacht werden haftet der Autor nicht.",
      "Attention:\nthe Author isn't liable for damages caused by the program"},
@@ -31,12 +31,12 @@ void FrmDisclaimer::build() {
                 .border = forms::Border::FixedTool, .font = forms::Font{"Arial", 9.75},
                 .back_color = forms::kButtonFace, .in_taskbar = false};
 
-    add({.name = "Label1", .kind = Kind::Label, .left = 360, .top = 240, .width = 3135, .height = 855,
+    add({.name = kNoticeLabel, .kind = Kind::Label, .left = 360, .top = 240, .width = 3135, .height = 855,
          .font = Font{"Arial", 9.75, true}, .fore_color = 0x000000C0, .transparent = true,
          .word_wrap = true});
-    add({.name = "Picture1", .kind = Kind::PictureBox, .left = 3720, .top = 240, .width = 855, .height = 855,
+    add({.name = kSignBox, .kind = Kind::PictureBox, .left = 3720, .top = 240, .width = 855, .height = 855,
          .fore_color = forms::kWindowText, .back_color = forms::kWindow, .border = true});
-    add({.name = "Label2", .kind = Kind::Label, .container = "Picture1", .left = 200, .top = -80, .width = 405,
+    add({.name = kSignLabel, .kind = Kind::Label, .container = kSignBox, .left = 200, .top = -80, .width = 405,
          .height = 825, .text = "\xC2\xA7", .font = Font{"Arial", 36}, .transparent = true});
     language::apply(*this, kTexts, language::Language::German);
 }

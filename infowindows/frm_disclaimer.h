@@ -7,6 +7,11 @@ namespace vk::infowindows {
 
 class FrmDisclaimer : public forms::Form {
   public:
+    // The controls, by what they are; no file stores them.
+    static constexpr const char* kNoticeLabel = "Label1";
+    static constexpr const char* kSignBox = "Picture1";
+    static constexpr const char* kSignLabel = "Label2";
+
     FrmDisclaimer(forms::Program& program, const Choices& choices);
     void Set_Language() override;
 

@@ -31,14 +31,14 @@ void FrmInfo::build() {
                      .fore_color = forms::kButtonText,
                 .back_color = forms::kButtonFace, .auto_size = true});
     };
-    label("Info", 120, product::kFullVersion, Font{"Arial", 9.75, true});
-    label("Label4", 480, "Info:", Font{"Arial", 8.25, false, true});
-    label("Label6", 840, product::kAboutNotice, std::nullopt);
-    auto* link = label("lblHyperlink", 1080, product::kWebAddress, std::nullopt);
-    label("Label5", 1320, product::kContact, std::nullopt);
-    add({.name = "Picture1", .kind = Kind::PictureBox, .left = 2880, .top = 120, .width = 1335, .height = 1455,
+    label(kVersionLabel, 120, product::kFullVersion, Font{"Arial", 9.75, true});
+    label(kHeadingLabel, 480, "Info:", Font{"Arial", 8.25, false, true});
+    label(kNoticeLabel, 840, product::kAboutNotice, std::nullopt);
+    auto* link = label(kLinkLabel, 1080, product::kWebAddress, std::nullopt);
+    label(kContactLabel, 1320, product::kContact, std::nullopt);
+    add({.name = kLogoBox, .kind = Kind::PictureBox, .left = 2880, .top = 120, .width = 1335, .height = 1455,
          .fore_color = forms::kWindowText, .back_color = forms::kWindow, .border = true});
-    add({.name = "Image1", .kind = Kind::Image, .container = "Picture1", .left = 120, .top = 120, .width = 1140,
+    add({.name = kLogo, .kind = Kind::Image, .container = kLogoBox, .left = 120, .top = 120, .width = 1140,
          .height = 1200, .picture = "LOGO"});
 
     link->on_mouse_move = [this](double, double y) { link_moved(y); };
@@ -47,10 +47,10 @@ void FrmInfo::build() {
 // clang-format on
 
 void FrmInfo::link_moved(double y) {
-    auto& link = control("lblHyperlink");
+    auto& link = control(kLinkLabel);
     const float height = static_cast<float>(link.height());
-    const float a = (height - static_cast<float>(toolkit_.measure(link.font(), link.text()).height)) / 2;
-    if (a < y && y < height - a) {
+    const float margin = (height - static_cast<float>(toolkit_.measure(link.font(), link.text()).height)) / 2;
+    if (margin < y && y < height - margin) {
         Link_Armed = true;
         link.set_mouse_pointer(forms::kPointerCustom);
         Font underlined = link.font();
@@ -64,7 +64,7 @@ void FrmInfo::link_moved(double y) {
 }
 
 void FrmInfo::on_mouse_move(double, double) {
-    auto& link = control("lblHyperlink");
+    auto& link = control(kLinkLabel);
     Font plain = link.font();
     plain.underline = false;
     link.set_font(plain);
@@ -75,7 +75,7 @@ void FrmInfo::link_clicked() {
     if (Link_Armed)
         system_.shell->execute({.owner = toolkit_.owner(*this),
                                 .operation = std::nullopt,
-                                .file = control("lblHyperlink").text(),
+                                .file = control(kLinkLabel).text(),
                                 .parameters = std::nullopt,
                                 .directory = std::nullopt,
                                 .show_command = kShowNormal});

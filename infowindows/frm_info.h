@@ -8,6 +8,15 @@ namespace vk::infowindows {
 
 class FrmInfo : public forms::Form {
   public:
+    // The controls, by what they are; no file stores them.
+    static constexpr const char* kVersionLabel = "Info";
+    static constexpr const char* kHeadingLabel = "Label4";
+    static constexpr const char* kNoticeLabel = "Label6";
+    static constexpr const char* kLinkLabel = "lblHyperlink";
+    static constexpr const char* kContactLabel = "Label5";
+    static constexpr const char* kLogoBox = "Picture1";
+    static constexpr const char* kLogo = "Image1";
+
     FrmInfo(forms::Program& program, const platform::System& system, forms::Toolkit& toolkit);
     bool link_armed() const { return Link_Armed; }
 

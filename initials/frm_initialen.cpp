@@ -17,12 +17,12 @@ namespace {
 
 constexpr language::Text kTexts[] = {
     {"", "+Initialen", "+Initials"},
-    {"Label1", "Initialen (max. 4 Zeichen):", "Initials (max. 4 Letters):"},
-    {"cmdSave",
+    {FrmInitialen::kPromptLabel, "Initialen (max. 4 Zeichen):", "Initials (max. 4 Letters):"},
+    {FrmInitialen::kSaveButton,
      "&\xC3\x9C"
      "bernehmen",
      "Sa&ve"},
-    {"Command1",
+    {FrmInitialen::kCloseButton,
      "&Schlie\xC3\x9F"
      "en",
      "&Close"},
@@ -41,19 +41,19 @@ void FrmInitialen::build() {
     design() = {.width = 3015, .height = 1335,
                 .border = forms::Border::FixedTool, .font = forms::Font{"Arial", 8.25}, .in_taskbar = false};
 
-    add({.name = "Label1", .kind = Kind::Label, .left = 480, .top = 60, .width = 2235, .height = 240,
+    add({.name = kPromptLabel, .kind = Kind::Label, .left = 480, .top = 60, .width = 2235, .height = 240,
          .font = kControlFont, .transparent = true, .auto_size = true});
-    auto& text = add({.name = "Text1", .kind = Kind::TextBox, .left = 1140, .top = 360, .width = 735, .height = 375,
+    auto& initials_box = add({.name = "Text1", .kind = Kind::TextBox, .left = 1140, .top = 360, .width = 735, .height = 375,
                       .font = kControlFont, .max_length = initials_codec::kMaxInitials, .tab_index = 0});
-    auto& save_button = add({.name = "cmdSave", .kind = Kind::CommandButton, .left = 120, .top = 840, .width = 1335,
+    auto& save_button = add({.name = kSaveButton, .kind = Kind::CommandButton, .left = 120, .top = 840, .width = 1335,
                              .height = 375, .enabled = false, .font = kControlFont,
                              .tab_index = 1});
-    auto& close_button = add({.name = "Command1", .kind = Kind::CommandButton, .left = 1560, .top = 840,
+    auto& close_button = add({.name = kCloseButton, .kind = Kind::CommandButton, .left = 1560, .top = 840,
                               .width = 1335, .height = 375, .font = kControlFont,
                               .tab_index = 3});
 
-    text.on_change = [this, &text, &save_button] {
-        choices_.initials = text.text();
+    initials_box.on_change = [this, &initials_box, &save_button] {
+        choices_.initials = initials_box.text();
         save_button.set_enabled(true);
     };
     save_button.on_click = [this] { save(); };
@@ -85,7 +85,7 @@ void FrmInitialen::read_file() {
     // A hand-edited file may hold more than the box accepts.
     control("Text1").set_text(initials_codec::cut(*initials, initials_codec::kMaxInitials));
     // A read that succeeded counts as a change, also when it leaves the box empty.
-    control("cmdSave").set_enabled(true);
+    control(kSaveButton).set_enabled(true);
 }
 
 void FrmInitialen::recover() {
@@ -112,7 +112,7 @@ void FrmInitialen::save() {
         // Not saved: the button stays enabled, so the window does not claim otherwise.
         return;
     }
-    control("cmdSave").set_enabled(false);
+    control(kSaveButton).set_enabled(false);
 }
 
 void FrmInitialen::Set_Language() {

@@ -15,6 +15,11 @@ inline constexpr const char* kProgramFolder = "+Vemo/+Vemokeep/";
 
 class FrmInitialen : public forms::Form {
   public:
+    // The controls no file stores, by what they are.
+    static constexpr const char* kPromptLabel = "Label1";
+    static constexpr const char* kSaveButton = "cmdSave";
+    static constexpr const char* kCloseButton = "Command1";
+
     FrmInitialen(forms::Program& program, const platform::System& system, Choices& choices);
     void Set_Language() override;
 

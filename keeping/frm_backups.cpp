@@ -31,9 +31,9 @@ void FrmBackups::build() {
     design() = {.width = 3615, .height = 1455,
                 .border = forms::Border::FixedTool, .font = forms::Font{"Arial", 9.75}, .in_taskbar = false};
 
-    add({.name = "Frame1", .kind = Kind::Frame, .left = 0, .top = 0, .width = 1455, .height = 1500,
+    add({.name = kLogoPanel, .kind = Kind::Frame, .left = 0, .top = 0, .width = 1455, .height = 1500,
          .back_color = 0x00FFFFFF});
-    add({.name = "Image1", .kind = Kind::Image, .container = "Frame1", .left = 150, .top = 120, .width = 1140,
+    add({.name = kLogo, .kind = Kind::Image, .container = kLogoPanel, .left = 150, .top = 120, .width = 1140,
          .height = 1200, .picture = "LOGO"});
     auto& all = add({.name = "Option1", .kind = Kind::OptionButton, .left = 1680, .top = 120, .width = 1815,
                      .height = 375, .tab_index = 0});

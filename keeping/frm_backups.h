@@ -8,6 +8,10 @@ namespace vk::keeping {
 
 class FrmBackups : public forms::Form {
   public:
+    // The controls no file stores, by what they are.
+    static constexpr const char* kLogoPanel = "Frame1";
+    static constexpr const char* kLogo = "Image1";
+
     FrmBackups(forms::Program& program, const platform::System& system, Choices& choices);
     void Set_Language() override;
     unsigned chosen() const { return choices_.keep; }

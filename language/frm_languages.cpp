@@ -31,27 +31,27 @@ void FrmLanguages::build() {
     design() = {.width = 2790, .height = 1050,
                 .border = forms::Border::FixedTool, .font = forms::Font{"Arial", 9.75}, .in_taskbar = false};
 
-    ControlDesign frame{.name = "Frame1", .kind = Kind::Frame, .left = 0, .top = 0, .width = 1215, .height = 1095};
+    ControlDesign frame{.name = kFlagPanel, .kind = Kind::Frame, .left = 0, .top = 0, .width = 1215, .height = 1095};
     frame.back_color = 0x00FFFFFF;
     add(frame);
-    auto& german_flag = add({.name = "Image2", .kind = Kind::Image, .container = "Frame1", .left = 240, .top = 600,
+    auto& german_flag = add({.name = kGermanFlag, .kind = Kind::Image, .container = kFlagPanel, .left = 240, .top = 600,
                              .width = 750, .height = 360, .picture = "FLAG_DE"});
-    auto& british_flag = add({.name = "Image1", .kind = Kind::Image, .container = "Frame1", .left = 240, .top = 120,
+    auto& british_flag = add({.name = kBritishFlag, .kind = Kind::Image, .container = kFlagPanel, .left = 240, .top = 120,
                               .width = 750, .height = 360, .picture = "FLAG_GB"});
-    auto& option2 = add({.name = "Option2", .kind = Kind::OptionButton, .left = 1440, .top = 600, .width = 1215,
+    auto& german_option = add({.name = "Option2", .kind = Kind::OptionButton, .left = 1440, .top = 600, .width = 1215,
                          .height = 375, .tab_index = 1});
-    auto& option1 = add({.name = "Option1", .kind = Kind::OptionButton, .left = 1440, .top = 120, .width = 1215,
+    auto& english_option = add({.name = "Option1", .kind = Kind::OptionButton, .left = 1440, .top = 120, .width = 1215,
                          .height = 375, .tab_index = 0});
 
     // The choice first, so that every window the broadcast re-labels reads the new one.
-    const auto chosen = [this, &option1] {
-        choices_.language = option1.value() != 0 ? Language::English : Language::German;
+    const auto chosen = [this, &english_option] {
+        choices_.language = english_option.value() != 0 ? Language::English : Language::German;
         broadcast(program());
     };
-    option1.on_click = chosen;
-    option2.on_click = chosen;
-    british_flag.on_click = [&option1] { option1.set_value(-1); };
-    german_flag.on_click = [&option2] { option2.set_value(-1); };
+    english_option.on_click = chosen;
+    german_option.on_click = chosen;
+    british_flag.on_click = [&english_option] { english_option.set_value(-1); };
+    german_flag.on_click = [&german_option] { german_option.set_value(-1); };
     apply(*this, kTexts, Language::German);
 }
 // clang-format on

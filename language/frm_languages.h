@@ -8,6 +8,11 @@ namespace vk::language {
 
 class FrmLanguages : public forms::Form {
   public:
+    // The controls no file stores, by what they are.
+    static constexpr const char* kFlagPanel = "Frame1";
+    static constexpr const char* kBritishFlag = "Image1";
+    static constexpr const char* kGermanFlag = "Image2";
+
     FrmLanguages(forms::Program& program, const platform::System& system, Choices& choices);
     void Set_Language() override;
 

@@ -1,5 +1,6 @@
 // Windows-1252 <-> UTF-8, with the full 0x80-0x9F row.
 #include "platform/posix/cp1252.h"
+#include "core/text.h"
 #include "core/utf8.h"
 #include <array>
 #include <cstdint>
@@ -50,22 +51,8 @@ std::string utf8_to_cp1252(std::string_view text) {
 }
 
 unsigned char cp1252_fold(unsigned char ch) {
-    if (ch >= 'a' && ch <= 'z')
-        return static_cast<unsigned char>(ch - 0x20);
-    if (ch >= 0xE0 && ch <= 0xFE && ch != 0xF7)
-        return static_cast<unsigned char>(ch - 0x20);
-    switch (ch) {
-    case 0x9A:
-        return 0x8A;
-    case 0x9C:
-        return 0x8C;
-    case 0x9E:
-        return 0x8E;
-    case 0xFF:
-        return 0x9F;
-    default:
-        return ch;
-    }
+    // The code page holds the capital of each of its letters.
+    return static_cast<unsigned char>(from_unicode(text::upper_letter(to_unicode(ch))));
 }
 
 } // namespace vk::platform::posix

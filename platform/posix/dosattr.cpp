@@ -1,7 +1,9 @@
 // The "user.DOSATTRIB" attribute as text: "0x" and hex digits, or plain decimal digits.
 #include "platform/posix/dosattr.h"
 #include "core/error.h"
+#include "core/number.h"
 #include <cerrno>
+#include <limits>
 #include <string_view>
 #include <sys/xattr.h>
 #include <system_error>
@@ -27,22 +29,11 @@ std::uint32_t read_dos_bits(const std::string& native) {
     std::string_view text = raw;
     while (!text.empty() && text.back() == '\0')
         text.remove_suffix(1);
-    unsigned base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    std::uint32_t bits = 0;
-    for (char ch : text) {
-        unsigned digit = ch >= '0' && ch <= '9'   ? static_cast<unsigned>(ch - '0')
-                         : ch >= 'a' && ch <= 'f' ? static_cast<unsigned>(ch - 'a' + 10)
-                         : ch >= 'A' && ch <= 'F' ? static_cast<unsigned>(ch - 'A' + 10)
-                                                  : 99;
-        if (digit >= base)
-            return 0; // another tool's binary format: no bits we can trust
-        bits = bits * base + digit;
-    }
-    return bits;
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const auto bits =
+        hex ? number::hex_digits(text.substr(2), number::HexLetters::Either) : number::decimal_digits(text);
+    // Anything else is another tool's binary format: no bits we can trust.
+    return bits && *bits <= std::numeric_limits<std::uint32_t>::max() ? static_cast<std::uint32_t>(*bits) : 0;
 }
 
 void write_dos_bits(const std::string& native, std::uint32_t bits) {

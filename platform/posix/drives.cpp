@@ -1,7 +1,7 @@
 // The drive list and volumes from the configured drive map, in letter order.
+#include "core/text.h"
 #include "platform/posix/services.h"
 #include "core/text.h"
-#include <cctype>
 #include <sys/statvfs.h>
 
 namespace vk::platform::posix {
@@ -10,7 +10,7 @@ PosixDrives::PosixDrives(const Config& config)
     : folders_(config.drives), volumes_(config.volumes), labels_(config.labels), removable_(config.removable) {
     const std::string& cwd = config.working_directory;
     if (cwd.size() >= 2 && cwd[1] == ':')
-        current_ = static_cast<char>(std::tolower(static_cast<unsigned char>(cwd[0])));
+        current_ = text::ascii_lower(cwd[0]);
 }
 
 std::vector<char> PosixDrives::letters() {
@@ -26,13 +26,13 @@ bool PosixDrives::fixed(char letter) {
 }
 
 std::string PosixDrives::label(char letter) {
-    letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    letter = text::ascii_lower(letter);
     const auto found = labels_.find(letter);
     return found == labels_.end() || !folders_.contains(letter) ? std::string() : found->second;
 }
 
 Volume PosixDrives::volume(char letter) {
-    letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    letter = text::ascii_lower(letter);
     const auto folder = folders_.find(letter);
     if (folder == folders_.end())
         return {};

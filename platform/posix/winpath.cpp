@@ -1,8 +1,8 @@
 // Resolution of Windows-style paths against the drive map, matching existing names without regard to case.
 #include "platform/posix/winpath.h"
 #include "core/error.h"
+#include "core/text.h"
 #include "core/utf8.h"
-#include "platform/posix/cp1252.h"
 #include "platform/posix/handles.h"
 #include <dirent.h>
 #include <sys/stat.h>
@@ -14,28 +14,19 @@ bool is_separator(char ch) {
     return ch == '\\' || ch == '/';
 }
 
-// A UTF-8 name's characters, upper-cased like the stick's file system; stray bytes stand for themselves.
+// A UTF-8 name's characters, upper-cased like the stick's file system, in UTF-16 units as Windows counts them
+// (a "?" stands for half of a character beyond the BMP); stray bytes stand for themselves.
 std::u32string folded(std::string_view name) {
     std::u32string out;
     for (std::size_t i = 0; i < name.size();) {
         const utf8::Char c = utf8::decode(name, i);
-        char32_t cp = c.code_point;
+        if (c.valid) {
+            const utf8::Utf16Units units = utf8::utf16_units(text::latin1_upper(c.code_point));
+            out.append(units.begin(), units.end());
+        } else {
+            out += char32_t{0x110000u + static_cast<unsigned char>(name[i])}; // outside Unicode: equals only itself
+        }
         i += c.length;
-        if (!c.valid) {
-            out += char32_t{0x110000u + static_cast<unsigned char>(name[i - 1])}; // outside Unicode: equals only itself
-            continue;
-        }
-        if ((cp >= U'a' && cp <= U'z') || (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7))
-            cp -= 0x20;
-        else if (cp == 0xFF)
-            cp = 0x178;
-        // In UTF-16 units, as Windows counts them: a "?" stands for half of a character beyond the BMP.
-        if (cp >= 0x10000 && cp < 0x110000) {
-            out += char32_t{0xD800 + ((cp - 0x10000) >> 10)};
-            out += char32_t{0xDC00 + ((cp - 0x10000) & 0x3FF)};
-            continue;
-        }
-        out += cp;
     }
     return out;
 }
@@ -105,9 +96,8 @@ WinPath::Parsed WinPath::parse(std::string_view path) const {
         throw Error("path holds a NUL character");
     Parsed parsed = working_;
     std::string_view rest = path;
-    const auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
-    if (rest.size() >= 2 && rest[1] == ':' && letter(rest[0])) {
-        const char drive = static_cast<char>(rest[0] | 0x20);
+    if (rest.size() >= 2 && rest[1] == ':' && text::ascii_letter(rest[0])) {
+        const char drive = text::ascii_lower(rest[0]);
         rest.remove_prefix(2);
         // "x:name" is relative to the working directory only on the working drive.
         if (drive != working_.drive || (!rest.empty() && is_separator(rest[0])))

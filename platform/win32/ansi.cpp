@@ -44,7 +44,10 @@ std::wstring to_wide(std::string_view text) {
 }
 
 std::string from_wide(std::wstring_view wide) {
-    return utf8::from_utf16(std::u16string(wide.begin(), wide.end()));
+    std::string out;
+    out.reserve(wide.size());
+    utf8::append_utf16(out, wide);
+    return out;
 }
 
 std::wstring long_path(std::string_view path) {

@@ -1,8 +1,8 @@
 // The logical drives and their volume labels.
+#include "core/text.h"
 #include "platform/win32/ansi.h"
 #include "platform/win32/quiet_errors.h"
 #include "platform/win32/services.h"
-#include <cctype>
 #include <cstring>
 #include <windows.h>
 
@@ -14,14 +14,14 @@ std::vector<char> Win32Drives::letters() {
     roots.resize(got < roots.size() ? got : 0);
     std::vector<char> letters;
     for (std::size_t at = 0; at < roots.size(); at += std::strlen(roots.c_str() + at) + 1)
-        if (std::isalpha(static_cast<unsigned char>(roots[at])))
-            letters.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(roots[at]))));
+        if (text::ascii_letter(roots[at]))
+            letters.push_back(text::ascii_lower(roots[at]));
     return letters;
 }
 
 std::string Win32Drives::label(char letter) {
     const QuietErrors quiet;
-    const char root[] = {static_cast<char>(std::toupper(static_cast<unsigned char>(letter))), ':', '\\', 0};
+    const char root[] = {text::ascii_upper(letter), ':', '\\', 0};
     char label[MAX_PATH + 1] = {};
     if (!GetVolumeInformationA(root, label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0))
         return {};
@@ -35,7 +35,7 @@ bool Win32Drives::fixed(char letter) {
 
 Volume Win32Drives::volume(char letter) {
     const QuietErrors quiet;
-    const wchar_t root[] = {static_cast<wchar_t>(std::toupper(static_cast<unsigned char>(letter))), L':', L'\\', 0};
+    const wchar_t root[] = {static_cast<wchar_t>(text::ascii_upper(letter)), L':', L'\\', 0};
     Volume volume;
     wchar_t label[MAX_PATH + 1] = {};
     wchar_t file_system[MAX_PATH + 1] = {};
@@ -60,7 +60,7 @@ char Win32Drives::current() {
     const DWORD got = GetCurrentDirectoryA(sizeof folder, folder);
     if (got == 0 || got > MAX_PATH || folder[1] != ':')
         return 'c';
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(folder[0])));
+    return text::ascii_lower(folder[0]);
 }
 
 } // namespace vk::platform::win32

@@ -1,5 +1,6 @@
 // Files and folders through the ANSI file functions; every file is closed before the call returns.
 #include "core/error.h"
+#include "core/utf8.h"
 #include "platform/win32/ansi.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/quiet_errors.h"
@@ -170,18 +171,18 @@ std::vector<FolderEntry> Win32Files::list_folder(std::string_view path, ShortNam
     }
     std::vector<FolderEntry> entries;
     entries.reserve(64); // past the first few regrowths that a folder of a few dozen entries would make
-    // A name is at most MAX_PATH UTF-16 units, three UTF-8 bytes each: one conversion an entry, into its string.
-    char name[3 * MAX_PATH];
+    // A name is at most MAX_PATH UTF-16 units, three UTF-8 bytes each: one conversion an entry into this buffer,
+    // and one copy of exactly its size into the entry.
+    std::string name;
+    name.reserve(3 * MAX_PATH);
     do {
         const std::wstring_view wide = found.cFileName;
         if (wide == L"." || wide == L"..")
             continue;
-        const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), name, sizeof name,
-                                              nullptr, nullptr);
-        if (bytes <= 0)
-            fail("cannot convert a name in", path);
+        name.clear();
+        utf8::append_utf16(name, wide);
         FolderEntry& entry = entries.emplace_back();
-        entry.name.assign(name, static_cast<std::size_t>(bytes));
+        entry.name.assign(name);
         entry.folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         entry.reparse = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         entry.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;

@@ -1,9 +1,10 @@
 // Menus: the bar is rebuilt when an item shows or hides; texts and enabled states change in place.
 #include "platform/win32/ui_menu.h"
 #include "core/error.h"
+#include "core/number.h"
+#include "core/text.h"
 #include "platform/win32/ansi.h"
 #include "platform/win32/handles.h"
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -21,13 +22,8 @@ std::string menu_text(const forms::Control& item) {
 int function_key(std::string_view key) {
     if (key.size() < 2 || key.size() > 3 || key[0] != 'F')
         return 0;
-    int number = 0;
-    for (const char digit : key.substr(1)) {
-        if (!std::isdigit(static_cast<unsigned char>(digit)))
-            return 0;
-        number = number * 10 + (digit - '0');
-    }
-    return number >= 1 && number <= 24 ? number : 0;
+    const auto number = number::decimal_digits(key.substr(1));
+    return number && *number >= 1 && *number <= 24 ? static_cast<int>(*number) : 0;
 }
 
 // "Ctrl+S", "Shift+F5", "Del": modifiers joined by "+" before one key.
@@ -49,8 +45,8 @@ ACCEL parse_shortcut(const std::string& shortcut, int command) {
             throw Error("unknown shortcut " + shortcut);
         rest.remove_prefix(plus + 1);
     }
-    if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0]))) {
-        accel.key = static_cast<WORD>(std::toupper(static_cast<unsigned char>(rest[0])));
+    if (rest.size() == 1 && (text::ascii_letter(rest[0]) || (rest[0] >= '0' && rest[0] <= '9'))) {
+        accel.key = static_cast<WORD>(text::ascii_upper(rest[0]));
     } else if (rest == "Del" || rest == "Delete") {
         accel.key = VK_DELETE;
     } else if (rest == "Ins" || rest == "Insert") {

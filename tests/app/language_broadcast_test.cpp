@@ -18,7 +18,8 @@ struct Shown {
 };
 
 Shown texts(AppHarness& h) {
-    return {h.form("Hauptform").control("Label1").text(), h.form("frmDisclaimer").control("Label1").text(),
+    return {h.form("Hauptform").control("Label1").text(),
+            h.form("frmDisclaimer").control(vk::infowindows::FrmDisclaimer::kNoticeLabel).text(),
             h.form("frmInitialen").caption(), h.form("frmLanguages").caption()};
 }
 
@@ -118,6 +119,6 @@ TEST(LanguageBroadcast, NestedInsideTheLoadsItGivesTheSameTexts) {
     EXPECT_EQ(log.loads, once);
     EXPECT_EQ(texts(h), kEnglish);
     EXPECT_EQ(h.form("Hauptform").control("Command1").text(), "Start Backup");
-    EXPECT_EQ(h.form("frmInitialen").control("cmdSave").text(), "Sa&ve");
+    EXPECT_EQ(h.form("frmInitialen").control(vk::initials::FrmInitialen::kSaveButton).text(), "Sa&ve");
     EXPECT_EQ(h.form("frmLanguages").control("Option2").text(), "German");
 }

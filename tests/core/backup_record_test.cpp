@@ -132,6 +132,20 @@ TEST(BackupRecord, DamagedEditedForeignOrMissingIsUnknown) {
     EXPECT_FALSE(backup_record::read(replaced(good, "Complete=yes", "Complete=no"))) << "not complete";
 }
 
+TEST(BackupRecord, SerialIsTwiceFourUpperCaseHexDigitsAroundADash) {
+    EXPECT_EQ(backup_record::serial_text(0x1A2B3C4D), "1A2B-3C4D");
+    const std::pair<const char*, std::optional<std::uint32_t>> cases[] = {
+        {"1A2B-3C4D", 0x1A2B3C4D},   {"0000-0000", 0},
+        {"FFFF-FFFF", 0xFFFFFFFF},   {"1a2b-3c4d", std::nullopt},
+        {"1A2B-3c4d", std::nullopt}, {"1A2B3C4D", std::nullopt},
+        {"1A2B-3C4", std::nullopt},  {"1A2B_3C4D", std::nullopt},
+        {"1A2B-3C4G", std::nullopt}, {" A2B-3C4D", std::nullopt},
+        {"+A2B-3C4D", std::nullopt}, {"1A2B-3C4D0", std::nullopt},
+    };
+    for (const auto& [text, serial] : cases)
+        EXPECT_EQ(backup_record::serial_from_text(text), serial) << text;
+}
+
 TEST(BackupKeeping, PrunesOnlyThisSticksOldestRecordedBackupsBySequence) {
     const backup_keeping::Stick stick{kIdentity, 0x1A2B3C4D};
     // A backup of this stick made as the `sequence`th on this target, on a day whose clock said `time`.

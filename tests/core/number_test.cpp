@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 namespace n = vk::number;
 
@@ -89,4 +90,36 @@ TEST(Number, DoublesRoundHalfToEven) {
         for (const Case& c : cases)
             EXPECT_EQ(n::round_half_even(c.value), c.rounded) << c.value;
     });
+}
+
+TEST(Number, DigitsOnlyWithinSixtyFourBits) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint64_t> decimal, hex_either, hex_upper;
+    };
+    const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+    const Case cases[] = {
+        {"0", 0, 0, 0},
+        {"09", 9, 9, 9},
+        {"18446744073709551615", max, std::nullopt, std::nullopt}, // 20 digits: the most a decimal may have
+        {"18446744073709551616", std::nullopt, std::nullopt, std::nullopt},
+        {"000000000000000000001", std::nullopt, std::nullopt, std::nullopt}, // 21 digits, though small
+        {"FFFFFFFFFFFFFFFF", std::nullopt, max, max},
+        {"0FFFFFFFFFFFFFFFF", std::nullopt, std::nullopt, std::nullopt},
+        {"5EA1", std::nullopt, 0x5EA1, 0x5EA1},
+        {"5ea1", std::nullopt, 0x5EA1, std::nullopt},
+        {"", std::nullopt, std::nullopt, std::nullopt},
+        {"+1", std::nullopt, std::nullopt, std::nullopt},
+        {"-1", std::nullopt, std::nullopt, std::nullopt},
+        {" 1", std::nullopt, std::nullopt, std::nullopt},
+        {"1 ", std::nullopt, std::nullopt, std::nullopt},
+        {"0x1", std::nullopt, std::nullopt, std::nullopt},
+        {"1G", std::nullopt, std::nullopt, std::nullopt},
+        {"1.0", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(n::decimal_digits(c.text), c.decimal) << c.text;
+        EXPECT_EQ(n::hex_digits(c.text, n::HexLetters::Either), c.hex_either) << c.text;
+        EXPECT_EQ(n::hex_digits(c.text, n::HexLetters::UpperOnly), c.hex_upper) << c.text;
+    }
 }

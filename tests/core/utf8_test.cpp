@@ -62,3 +62,17 @@ TEST(Utf8, ConvertsToUtf16AndBack) {
     EXPECT_EQ(utf8::from_utf16(std::u16string{0xD83D, u'x'}), "\xEF\xBF\xBDx"); // a lone surrogate
     EXPECT_EQ(utf8::from_utf16(std::u16string{0xDE00}), "\xEF\xBF\xBD");
 }
+
+TEST(Utf8, AppendsUtf16ToWhatIsThereAndSplitsCodePointsIntoUnits) {
+    std::string out = "x";
+    utf8::append_utf16(out, std::u16string_view(u"\u00E4\U0001F600"));
+    utf8::append_utf16(out, std::u16string_view(u"\xDC00y")); // a lone low surrogate
+    EXPECT_EQ(out, "x\xC3\xA4\xF0\x9F\x98\x80\xEF\xBF\xBDy");
+
+    const std::pair<char32_t, std::u16string> cases[] = {
+        {U'A', u"A"}, {0xFFFF, u"\xFFFF"}, {0x10000, u"\xD800\xDC00"}, {0x10FFFF, u"\xDBFF\xDFFF"}};
+    for (const auto& [code_point, units] : cases) {
+        const utf8::Utf16Units got = utf8::utf16_units(code_point);
+        EXPECT_EQ(std::u16string(got.begin(), got.end()), units) << static_cast<unsigned>(code_point);
+    }
+}

@@ -1,5 +1,6 @@
 // The real exe under Wine where things go wrong on the stick: files it cannot read, paths too long for the old
 // limits, damaged or write-protected settings and initials, and a stick that takes no writes at all.
+#include "core/text.h"
 #include "platform/win32/handles.h"
 #include "tests/e2e/stick.h"
 #include <gmock/gmock.h>
@@ -173,7 +174,7 @@ TEST_P(DamagedFiles, TheProgramStartsBacksUpAndEnds) {
     HWND main = start();
     ASSERT_TRUE(main);
     expect_idle_view(main, *bad.texts);
-    const wchar_t drive = bad.drive == kStickDrive ? static_cast<wchar_t>(towlower(letter_of(stick_))) : bad.drive;
+    const wchar_t drive = bad.drive == kStickDrive ? text::ascii_lower(letter_of(stick_)) : bad.drive;
     EXPECT_EQ(shown_entry(combo(main)).substr(0, 2), std::wstring(1, drive) + L":");
 
     ASSERT_TRUE(back_up(main, L'd', *bad.texts));
@@ -237,7 +238,7 @@ TEST_P(WriteProtectedStick, StartsBacksUpAndEnds) {
     HWND main = start(stick);
     ASSERT_TRUE(main);
     expect_idle_view(main, *locked.texts);
-    const wchar_t drive = locked.drive == kStickDrive ? static_cast<wchar_t>(towlower(letter_of(stick))) : locked.drive;
+    const wchar_t drive = locked.drive == kStickDrive ? text::ascii_lower(letter_of(stick)) : locked.drive;
     EXPECT_EQ(shown_entry(combo(main)).substr(0, 2), std::wstring(1, drive) + L":");
     ASSERT_TRUE(back_up(main, L'd', *locked.texts));
     expect_completion_view(main, *locked.texts, true);

@@ -1,5 +1,6 @@
 // The real exe under Wine keeping the last backups: the keep-backups window in both languages and its storing,
 // records beside the backups, the oldest going to Wine's Recycle Bin and coming back whole, and what is never touched.
+#include "core/text.h"
 #include "tests/e2e/stick.h"
 #include <cstdio>
 #include <gmock/gmock.h>
@@ -352,7 +353,7 @@ TEST_F(Keep, NamesThatDifferOnlyInCaseAreRefused) {
     ASSERT_TRUE(back_up(main, L'd', kEnglish));
     EXPECT_FALSE(reports_success(main, kEnglish));
     const std::wstring line = reason_line(main, kEnglish);
-    const std::wstring drive(1, static_cast<wchar_t>(towlower(letter_of(twins))));
+    const std::wstring drive(1, text::ascii_lower(letter_of(twins)));
     EXPECT_TRUE(line == L"Names differ only in case: " + drive + L":\\Docs\\Plan.txt" ||
                 line == L"Names differ only in case: " + drive + L":\\Docs\\PLAN.txt")
         << utf8(line);

@@ -1,21 +1,24 @@
 // The about window's link and the disclaimer window's texts.
+#include "infowindows/frm_disclaimer.h"
 #include "infowindows/frm_info.h"
 #include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 
+using vk::infowindows::FrmDisclaimer;
+using vk::infowindows::FrmInfo;
 using vk::test::AppHarness;
 
 namespace {
 
 struct About : ::testing::Test {
     AppHarness h;
-    vk::infowindows::FrmInfo* info = nullptr;
+    FrmInfo* info = nullptr;
     vk::forms::Control* link = nullptr;
     void SetUp() override {
         h.start();
         h.form("Hauptform").control("mnuInfo").click();
-        info = &h.program->get<vk::infowindows::FrmInfo>("frmInfo");
-        link = &info->control("lblHyperlink");
+        info = &h.program->get<FrmInfo>("frmInfo");
+        link = &info->control(FrmInfo::kLinkLabel);
     }
     bool blue_and_underlined() const { return link->fore_color() == 0x00FF0000u && link->font().underline; }
 };
@@ -25,10 +28,10 @@ struct About : ::testing::Test {
 TEST_F(About, OpensShownWithTheProductTexts) {
     EXPECT_TRUE(info->visible());
     EXPECT_EQ(info->caption(), "+Vemokeep");
-    EXPECT_EQ(info->control("Info").text(), "+Vemokeep v1.0.1.9");
+    EXPECT_EQ(info->control(FrmInfo::kVersionLabel).text(), "+Vemokeep v1.0.1.9");
     EXPECT_EQ(link->text().rfind("https://", 0), 0u);
-    EXPECT_EQ(info->control("Label6").text().rfind("|| ", 0), 0u);
-    EXPECT_EQ(info->control("Label5").text().rfind("|| ", 0), 0u);
+    EXPECT_EQ(info->control(FrmInfo::kNoticeLabel).text().rfind("|| ", 0), 0u);
+    EXPECT_EQ(info->control(FrmInfo::kContactLabel).text().rfind("|| ", 0), 0u);
 }
 
 TEST_F(About, AClickBeforeAnyMoveDoesNothing) {
@@ -52,7 +55,7 @@ TEST_F(About, BandEdgesAreOutsideWithTheLabelSizedToItsText) {
 
 TEST_F(About, BandOfATallerLabel) {
     const double text_height = link->height();
-    link->move(link->left(), link->top(), link->width(), text_height + 200); // a = 100
+    link->move(link->left(), link->top(), link->width(), text_height + 200); // margin = 100
     link->mouse_move(0, 100);
     EXPECT_FALSE(info->link_armed());
     link->mouse_move(0, 101);
@@ -65,7 +68,7 @@ TEST_F(About, BandOfATallerLabel) {
 TEST_F(About, LooksFollowTheSurfaceAndTheClickOpensExactlyTheText) {
     link->mouse_move(0, link->height() / 2);
     EXPECT_TRUE(blue_and_underlined());
-    info->control("Picture1").mouse_move(10, 10); // another control: nothing changes
+    info->control(FrmInfo::kLogoBox).mouse_move(10, 10); // another control: nothing changes
     EXPECT_TRUE(blue_and_underlined());
     info->mouse_move(50, 50); // the window's own surface: plain look, still armed
     EXPECT_FALSE(link->font().underline);
@@ -89,8 +92,8 @@ TEST_F(About, ReopenedItStartsPlainAndCentred) {
     info->request_close();
     EXPECT_FALSE(info->loaded());
     h.form("Hauptform").control("mnuInfo").click();
-    EXPECT_FALSE(info->control("lblHyperlink").font().underline);
-    EXPECT_EQ(info->control("lblHyperlink").fore_color(), 0x80000012u);
+    EXPECT_FALSE(info->control(FrmInfo::kLinkLabel).font().underline);
+    EXPECT_EQ(info->control(FrmInfo::kLinkLabel).fore_color(), 0x80000012u);
     const auto screen = h.system.screen->size_twips();
     const auto outer = h.front_end.outer_size(*info);
     EXPECT_DOUBLE_EQ(info->left(), (screen.width - outer.width) / 2);
@@ -103,17 +106,17 @@ TEST(Disclaimer, DesignTextUntilTheNextBroadcast) {
     main.control("mnuDisclaimer").click();
     auto& disclaimer = h.form("frmDisclaimer");
     EXPECT_TRUE(disclaimer.visible());
-    EXPECT_EQ(disclaimer.control("Label1").text(),
+    EXPECT_EQ(disclaimer.control(FrmDisclaimer::kNoticeLabel).text(),
               "Attention:\nthe Author isn't liable for damages caused by the program");
     disclaimer.request_close();
     main.control("mnuDisclaimer").click();
-    EXPECT_EQ(disclaimer.control("Label1").text(),
+    EXPECT_EQ(disclaimer.control(FrmDisclaimer::kNoticeLabel).text(),
               "F\xC3\xBCr etwaige Sch\xC3\xA4"
               "den, die durch das Programm verursacht werden haftet der Autor nicht.");
     EXPECT_EQ(disclaimer.caption(), "+Disclaimer");
     h.form("frmLanguages").control("Option1").set_value(0);
     h.form("frmLanguages").control("Option1").click(); // a broadcast reaches it
-    EXPECT_EQ(disclaimer.control("Label1").text().substr(0, 11), "Attention:\n");
+    EXPECT_EQ(disclaimer.control(FrmDisclaimer::kNoticeLabel).text().substr(0, 11), "Attention:\n");
     EXPECT_EQ(disclaimer.caption(), "+Disclaimer");
 }
 
@@ -126,5 +129,5 @@ TEST(Disclaimer, ABroadcastWhileClosedLoadsItHiddenInTheCurrentLanguage) {
     EXPECT_TRUE(disclaimer->loaded());
     EXPECT_FALSE(disclaimer->visible());
     h.form("Hauptform").control("mnuDisclaimer").click();
-    EXPECT_EQ(disclaimer->control("Label1").text().substr(0, 3), "F\xC3\xBC");
+    EXPECT_EQ(disclaimer->control(FrmDisclaimer::kNoticeLabel).text().substr(0, 3), "F\xC3\xBC");
 }

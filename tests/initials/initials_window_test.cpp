@@ -1,8 +1,10 @@
 // The initials window: the file it reads, re-creates and saves, and the initials a backup takes.
+#include "initials/frm_initialen.h"
 #include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
+using vk::initials::FrmInitialen;
 using vk::test::AppHarness;
 
 namespace {
@@ -24,7 +26,7 @@ TEST_F(Initials, FirstStartMakesTheFoldersAndTheLowerCaseFile) {
     EXPECT_TRUE(attributes("+Vemo").hidden);
     EXPECT_FALSE(attributes("+Vemo/+Vemokeep").hidden);
     EXPECT_EQ(c("Text1").text(), "");
-    EXPECT_FALSE(c("cmdSave").enabled());
+    EXPECT_FALSE(c(FrmInitialen::kSaveButton).enabled());
 }
 
 TEST_F(Initials, RecoveryMakesOnlyWhatIsMissingAndHidesTheTopFolderAlone) {
@@ -60,7 +62,7 @@ TEST_F(Initials, ReadingTable) {
         run.start();
         auto& w = run.form("frmInitialen");
         EXPECT_EQ(w.control("Text1").text(), cs.shown) << cs.content;
-        EXPECT_EQ(w.control("cmdSave").enabled(), cs.save_enabled) << cs.content;
+        EXPECT_EQ(w.control(FrmInitialen::kSaveButton).enabled(), cs.save_enabled) << cs.content;
         EXPECT_EQ(AppHarness::read(run.initials_file()) == "\r\n", cs.recovered) << cs.content;
     }
 }
@@ -71,23 +73,23 @@ TEST_F(Initials, SaveWritesQuotedInitialsAndDisablesTheButton) {
     w.show();
     c("Text1").type_text("ABCDE");
     EXPECT_EQ(c("Text1").text(), "ABCD");
-    EXPECT_TRUE(c("cmdSave").enabled());
-    c("cmdSave").click();
-    EXPECT_FALSE(c("cmdSave").enabled());
+    EXPECT_TRUE(c(FrmInitialen::kSaveButton).enabled());
+    c(FrmInitialen::kSaveButton).click();
+    EXPECT_FALSE(c(FrmInitialen::kSaveButton).enabled());
     // The lower-case name made by the first start is kept.
     EXPECT_EQ(AppHarness::read(folder() / "+Vemokeep_initialen.txt"), "\"ABCD\"\r\n");
     EXPECT_FALSE(fs::exists(folder() / "+Vemokeep_Initialen.txt"));
-    c("Command1").click();
+    c(FrmInitialen::kCloseButton).click();
     EXPECT_FALSE(w.loaded());
     w.show();
     EXPECT_EQ(c("Text1").text(), "ABCD");
-    EXPECT_TRUE(c("cmdSave").enabled());
+    EXPECT_TRUE(c(FrmInitialen::kSaveButton).enabled());
 }
 
 TEST_F(Initials, UmlautsAreStoredInTheAnsiCodePage) {
     h.start();
     c("Text1").type_text("J\xC3\xB6rg");
-    c("cmdSave").click();
+    c(FrmInitialen::kSaveButton).click();
     EXPECT_EQ(AppHarness::read(h.initials_file()), "\"J\xF6rg\"\r\n");
 }
 
@@ -123,7 +125,7 @@ TEST_F(Initials, AWriteProtectedStickIsAbsorbed) {
     if (AppHarness::read(folder() / "+Vemokeep_Initialen.txt") != "\"AB\"\r\n")
         GTEST_SKIP() << "running with rights that ignore read-only files";
     c("Text1").type_text("XY");
-    c("cmdSave").click();
-    EXPECT_TRUE(c("cmdSave").enabled()); // not saved, and the window does not pretend it was
+    c(FrmInitialen::kSaveButton).click();
+    EXPECT_TRUE(c(FrmInitialen::kSaveButton).enabled()); // not saved, and the window does not pretend it was
     EXPECT_EQ(AppHarness::read(folder() / "+Vemokeep_Initialen.txt"), "\"AB\"\r\n");
 }

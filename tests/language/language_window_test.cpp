@@ -1,7 +1,9 @@
 // The language window: start-up outcomes, flags, the broadcast's runs and when the choice is stored.
+#include "language/frm_languages.h"
 #include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 
+using vk::language::FrmLanguages;
 using vk::test::AppHarness;
 
 namespace {
@@ -84,11 +86,11 @@ TEST(LanguageWindow, FlagsSwitchEveryWindowAtOnce) {
     h.start();
     auto& lang = h.form("frmLanguages");
     lang.show();
-    lang.control("Image2").click();
+    lang.control(FrmLanguages::kGermanFlag).click();
     EXPECT_EQ(texts(h), kGerman);
     EXPECT_EQ(lang.control("Option1").text(), "Englisch");
     EXPECT_EQ(lang.control("Option2").text(), "Deutsch");
-    lang.control("Image1").click();
+    lang.control(FrmLanguages::kBritishFlag).click();
     EXPECT_EQ(texts(h), kEnglish);
     EXPECT_EQ(lang.control("Option2").text(), "German");
     EXPECT_EQ(h.form("Hauptform").control("mnuSprache").text(), "Change Language");
@@ -132,7 +134,7 @@ TEST(LanguageWindow, TheMainWindowsCloseKeepsTheChoice) {
     const Case cases[] = {
         {"a first run that never showed the language window", nullptr, "close box",
          "[Hauptform]\r\nDrive1=0\r\n[frmLanguages]\r\nOption2=0\r\nOption1=-1\r\n", kEnglish},
-        {"the German flag, then Exit", "Image2", "mnuBeenden",
+        {"the German flag, then Exit", FrmLanguages::kGermanFlag, "mnuBeenden",
          "[Hauptform]\r\nDrive1=0\r\n[frmLanguages]\r\nOption2=-1\r\nOption1=0\r\n", kGerman},
     };
     for (const Case& c : cases) {

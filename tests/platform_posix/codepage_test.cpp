@@ -70,6 +70,17 @@ TEST_F(Utf8CodePage, TheShellsListKeepsNamesOutsideWindows1252) {
     EXPECT_EQ(bytes(d / "g"), "greek");
 }
 
+using Windows1252 = PosixDrivesTest;
+
+TEST_F(Windows1252, SettingsNamesFoldAsTheCodePageHoldsTheirLetters) {
+    const std::string ini = "e:\\s.ini";
+    system.profile->write_string("\u00E9\u0161\u0153\u017E\u00FF", "k", "letters", ini);
+    system.profile->write_string("\u00F7", "k", "division", ini);
+    EXPECT_EQ(system.profile->get_string("\u00C9\u0160\u0152\u017D\u0178", "K", 256, ini), "letters");
+    EXPECT_EQ(system.profile->get_string("\u00D7", "k", 256, ini), "")
+        << "no letter: the multiplication sign is another";
+}
+
 TEST(CodePage, OnlyTheTwoThisBuildKnows) {
     platform::posix::Config config;
     config.drives = {{'c', "/"}};

@@ -19,9 +19,10 @@ struct AttributeCase {
 
 TEST_F(Files, AttributesComeFromTheExtendedAttributeInHexOrDecimal) {
     const AttributeCase cases[] = {
-        {"", false, false, false},        {"0x2", true, false, false},  {"0x6", true, true, false},
-        {"6", true, true, false},         {"0x21", false, false, true}, {"0X22", true, false, false},
-        {"garbage", false, false, false},
+        {"", false, false, false},        {"0x2", true, false, false},          {"0x6", true, true, false},
+        {"6", true, true, false},         {"0x21", false, false, true},         {"0X22", true, false, false},
+        {"garbage", false, false, false}, {"0x", false, false, false},          {"0x2g", false, false, false},
+        {"-2", false, false, false},      {"0xFFFFFFFFF", false, false, false}, // beyond 32 bits: no bits to trust
     };
     put(e / "f.txt", "x");
     for (const AttributeCase& c : cases) {

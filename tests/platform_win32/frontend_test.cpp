@@ -1,8 +1,11 @@
 // The Win32 front end under Wine: a small form of every control kind, driven through its real windows.
 #include "core/error.h"
 #include "forms/form.h"
+#include "forms/observer.h"
 #include "forms/program.h"
+#include "forms/toolkit.h"
 #include "platform/frontend.h"
+#include "platform/win32/ui_menu.h"
 #include "tests/platform_win32/window_info.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -185,6 +188,25 @@ class Plain : public forms::Form {
         logo.picture = "LOGO";
         add(logo);
     }
+};
+
+// One menu item for each shortcut, named by its position.
+class Shortcuts : public forms::Form {
+  public:
+    Shortcuts(forms::Program& program, std::vector<std::string> shortcuts)
+        : Form(program, "Shortcuts"), shortcuts_(std::move(shortcuts)) {}
+
+  protected:
+    void build() override {
+        for (std::size_t i = 0; i < shortcuts_.size(); ++i) {
+            auto item = control_design("mnuItem" + std::to_string(i), Kind::MenuItem, 0, 0, 0, 0, "Item");
+            item.shortcut = shortcuts_[i];
+            add(item);
+        }
+    }
+
+  private:
+    std::vector<std::string> shortcuts_;
 };
 
 int dpi() {
@@ -796,6 +818,52 @@ TEST_F(Win32FrontEnd, AFailingHandlerLeavesTheLoopWithItsError) {
     form->on_go = [] { throw Error("disk gone"); };
     PostMessageA(hwnd("cmdGo"), BM_CLICK, 0, 0);
     EXPECT_THROW(front->run(*program), Error);
+}
+
+TEST(MenuShortcuts, BecomeTheAcceleratorTablesKeysOrAreRefused) {
+    struct Good {
+        const char* shortcut;
+        BYTE modifiers;
+        WORD key;
+    };
+    const Good good[] = {
+        {"Ctrl+S", FCONTROL, 'S'},
+        {"Ctrl+s", FCONTROL, 'S'},
+        {"Alt+7", FALT, '7'},
+        {"Shift+F5", FSHIFT, VK_F5},
+        {"F1", 0, VK_F1},
+        {"F24", 0, VK_F24},
+        {"Ctrl+Shift+Del", FCONTROL | FSHIFT, VK_DELETE},
+        {"Insert", 0, VK_INSERT},
+    };
+    const std::vector<std::string> bad = {"F0", "F25", "F1x", "Fx", "Ctrl+", "Win+S", "Ctrl+\xC3\x84", "Ctrl+-"};
+    std::vector<std::string> shortcuts;
+    for (const Good& g : good)
+        shortcuts.emplace_back(g.shortcut);
+    shortcuts.insert(shortcuts.end(), bad.begin(), bad.end());
+    forms::HeadlessObserver observer;
+    forms::HeadlessToolkit toolkit;
+    forms::Program program(observer, toolkit, [] { return forms::Extent{19200, 14400}; });
+    program.add<Shortcuts>(shortcuts);
+    forms::Form& form = program.form("Shortcuts");
+
+    std::vector<std::pair<forms::Control*, int>> items;
+    for (std::size_t i = 0; i < std::size(good); ++i)
+        items.emplace_back(&form.control("mnuItem" + std::to_string(i)), static_cast<int>(100 + i));
+    const platform::win32::ui::MenuBar bar(items);
+    std::vector<ACCEL> table(std::size(good) + 1);
+    ASSERT_EQ(CopyAcceleratorTableW(bar.accelerators(), table.data(), static_cast<int>(table.size())),
+              static_cast<int>(std::size(good)));
+    for (std::size_t i = 0; i < std::size(good); ++i) {
+        SCOPED_TRACE(good[i].shortcut);
+        EXPECT_EQ(table[i].fVirt, FVIRTKEY | good[i].modifiers);
+        EXPECT_EQ(table[i].key, good[i].key);
+        EXPECT_EQ(table[i].cmd, static_cast<WORD>(100 + i));
+    }
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        forms::Control& item = form.control("mnuItem" + std::to_string(std::size(good) + i));
+        EXPECT_THROW(platform::win32::ui::MenuBar({{&item, 1}}), Error) << bad[i];
+    }
 }
 
 } // namespace

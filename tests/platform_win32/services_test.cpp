@@ -126,6 +126,7 @@ TEST_F(Win32Services, ListingGivesEveryEntryWithItsKindAndSize) {
     put(folder / "big.bin", std::string(70000, 'x'));
     put(folder / "ghost.txt", "hidden");
     put(folder / L"\u03A9mega.txt", "outside the ANSI code page");
+    put(folder / L"\U0001F600.txt", "beyond the BMP");
     // More entries than one batch of a search and than the first reserve.
     for (int i = 0; i < 300; ++i)
         put(folder / ("n" + std::to_string(i) + ".txt"), std::string(static_cast<std::size_t>(i), 'y'));
@@ -136,7 +137,8 @@ TEST_F(Win32Services, ListingGivesEveryEntryWithItsKindAndSize) {
                                                                {"a.txt", {false, 3}},
                                                                {"big.bin", {false, 70000}},
                                                                {"ghost.txt", {false, 6}},
-                                                               {"\xCE\xA9mega.txt", {false, 26}}};
+                                                               {"\xCE\xA9mega.txt", {false, 26}},
+                                                               {"\xF0\x9F\x98\x80.txt", {false, 14}}};
     for (int i = 0; i < 300; ++i)
         want["n" + std::to_string(i) + ".txt"] = {false, static_cast<std::uint64_t>(i)};
     std::map<std::string, std::pair<bool, std::uint64_t>> got;

@@ -1,5 +1,6 @@
 // Finding and driving the program's windows from another process.
 #include "tools/windriver/ui.h"
+#include "core/text.h"
 #include "core/utf8.h"
 #include "platform/win32/handles.h"
 #include "tools/windriver/menu_probe.h"
@@ -223,7 +224,7 @@ std::wstring shown_entry(HWND combo) {
 }
 
 int position_of_drive(HWND combo, wchar_t letter) {
-    const std::wstring entry{static_cast<wchar_t>(towlower(letter)), L':'};
+    const std::wstring entry{text::ascii_lower(letter), L':'};
     const auto entries = entries_of(combo);
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i] == entry || entries[i].rfind(entry + L" ", 0) == 0)
@@ -245,7 +246,7 @@ bool press_ctrl(HWND window, wchar_t key) {
     SetForegroundWindow(window);
     if (!wait_until([window] { return GetForegroundWindow() == window; }, 3s))
         return false;
-    const WORD vk = static_cast<WORD>(towupper(key));
+    const WORD vk = static_cast<WORD>(text::ascii_upper(key));
     INPUT keys[4] = {};
     for (INPUT& input : keys)
         input.type = INPUT_KEYBOARD;
