@@ -1,7 +1,6 @@
 // The drive list and volumes from the configured drive map, in letter order.
 #include "core/text.h"
 #include "platform/posix/services.h"
-#include "core/text.h"
 #include <sys/statvfs.h>
 
 namespace vk::platform::posix {

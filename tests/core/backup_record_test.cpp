@@ -124,10 +124,10 @@ TEST(BackupRecord, DamagedEditedForeignOrMissingIsUnknown) {
     short_hash.manifest_sha256.pop_back();
     Record hash_without_manifest = sample();
     hash_without_manifest.manifest.clear();
-    for (const Bad& b : {Bad{"folder leaves +Vemokeep", not_complete_folder}, Bad{"time without seconds", bad_time},
-                         Bad{"date in another form", bad_date}, Bad{"another folder's manifest", other_manifest},
-                         Bad{"a manifest hash cut short", short_hash},
-                         Bad{"a hash without its manifest", hash_without_manifest}})
+    for (const Bad& b :
+         {Bad{"folder leaves +Vemokeep", not_complete_folder}, Bad{"time without seconds", bad_time},
+          Bad{"date in another form", bad_date}, Bad{"another folder's manifest", other_manifest},
+          Bad{"a manifest hash cut short", short_hash}, Bad{"a hash without its manifest", hash_without_manifest}})
         EXPECT_FALSE(backup_record::read(backup_record::write(b.record))) << b.what;
     EXPECT_FALSE(backup_record::read(replaced(good, "Complete=yes", "Complete=no"))) << "not complete";
 }

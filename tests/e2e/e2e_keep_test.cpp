@@ -312,11 +312,11 @@ TEST_F(Keep, InitialsEndingInABlankOrADotGiveBackupsThatALaterOnePrunes) {
         write_file(initials_path(), initials);
         EXPECT_EQ(run(L'd'), std::pair(true, std::wstring())) << initials;
     }
-    EXPECT_THAT(in_keep(target_),
-                UnorderedElementsAreArray({L"+Vemokeep_" + stamp_ + L"_AB", L"+Vemokeep_" + stamp_ + L"_AB.ini",
-                                           L"+Vemokeep_" + stamp_ + L"_AB.sha256", L"+Vemokeep_" + stamp_ + L"_AB_1",
-                                           L"+Vemokeep_" + stamp_ + L"_AB_1.ini",
-                                           L"+Vemokeep_" + stamp_ + L"_AB_1.sha256"}));
+    EXPECT_THAT(
+        in_keep(target_),
+        UnorderedElementsAreArray({L"+Vemokeep_" + stamp_ + L"_AB", L"+Vemokeep_" + stamp_ + L"_AB.ini",
+                                   L"+Vemokeep_" + stamp_ + L"_AB.sha256", L"+Vemokeep_" + stamp_ + L"_AB_1",
+                                   L"+Vemokeep_" + stamp_ + L"_AB_1.ini", L"+Vemokeep_" + stamp_ + L"_AB_1.sha256"}));
     EXPECT_EQ(record_at(backup_folder(target_, L"_AB.ini"))["Folder"], utf8(L"+Vemokeep_" + stamp_ + L"_AB"));
     EXPECT_EQ(read_file(initials_path()), "\"AB.\"\r\n") << "the initials file keeps what the user typed";
     EXPECT_TRUE(run(L'd').first);

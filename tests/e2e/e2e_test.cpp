@@ -72,8 +72,8 @@ TEST_F(Stick, FirstStartInEnglishBacksUpTheWholeStick) {
     ASSERT_EQ(today_stamp(), stamp_) << "the day changed during the run";
     EXPECT_THAT(names_in(target_), ElementsAre(L"+Vemokeep"));
     // The backup and, beside it, its record.
-    EXPECT_THAT(names_in(on_target(L"+Vemokeep")),
-                ElementsAre(L"+Vemokeep_" + stamp_, L"+Vemokeep_" + stamp_ + L".ini", L"+Vemokeep_" + stamp_ + L".sha256"));
+    EXPECT_THAT(names_in(on_target(L"+Vemokeep")), ElementsAre(L"+Vemokeep_" + stamp_, L"+Vemokeep_" + stamp_ + L".ini",
+                                                               L"+Vemokeep_" + stamp_ + L".sha256"));
     EXPECT_THAT(backup_differences(copied, snapshot(backup_folder(target_))), IsEmpty());
 
     click(control_with_text(main, kEnglish.command3));
