@@ -4,6 +4,7 @@
 #include "backup/name.h"
 #include "core/error.h"
 #include "core/product.h"
+#include "core/text.h"
 #include "core/utf8.h"
 #include "core/window_names.h"
 #include "forms/program.h"
@@ -90,15 +91,18 @@ constexpr MessageText kMessages[] = {
     {Message::CheckingStick, "Der Stick wird gepr\u00fcft \u2026", "Checking the stick \u2026"},
     {Message::CheckingBackup, "Die Sicherung wird gepr\u00fcft \u2026", "Checking the backup \u2026"},
     {Message::DecimalPoint, ",", "."},
-    {Message::RecycledOne, "Papierkorb: 1 \xC3\xA4ltere Sicherung", "Recycle Bin: 1 older backup"},
-    {Message::RecycledMany, "Papierkorb: {count} \xC3\xA4ltere Sicherungen", "Recycle Bin: {count} older backups"},
-    {Message::RecycledPart, "Papierkorb: nur {count} von {due} \xC3\xA4lteren", "Recycle Bin: only {count} of {due} older"},
+    {Message::RecycledOne, "In den Papierkorb verschoben: 1 \xC3\xA4ltere Sicherung",
+     "Moved to the Recycle Bin: 1 older backup"},
+    {Message::RecycledMany, "In den Papierkorb verschoben: {count} \xC3\xA4ltere Sicherungen",
+     "Moved to the Recycle Bin: {count} older backups"},
+    {Message::RecycledPart, "In den Papierkorb verschoben: nur {count} von {due} \xC3\xA4lteren",
+     "Moved to the Recycle Bin: only {count} of {due} older"},
     {Message::NoRecycleBin, "Kein Papierkorb: keine entfernt", "No Recycle Bin: none removed"},
     {Message::ChangedKeptOne, "1 \xC3\xA4ltere Sicherung ver\xC3\xA4ndert: behalten", "1 older backup changed: kept"},
     {Message::ChangedKeptMany, "{changed} \xC3\xA4ltere Sicherungen ver\xC3\xA4ndert: behalten",
      "{changed} older backups changed: kept"},
-    {Message::RecycledChangedKept, "Papierkorb: {count}, ver\xC3\xA4ndert behalten: {changed}",
-     "Recycle Bin: {count}, changed and kept: {changed}"},
+    {Message::RecycledChangedKept, "In den Papierkorb verschoben: {count}, ver\xC3\xA4ndert behalten: {changed}",
+     "Moved to the Recycle Bin: {count}, changed and kept: {changed}"},
     {Message::NoRecord, "Kein Protokoll: nichts entfernt", "No record: nothing removed"},
     {Message::NoIdentity, "Stick ohne Kennung: nichts entfernt", "Stick without identity: nothing removed"},
     {Message::LastBackup, "Zuletzt gesichert: {date} auf {drive}", "Last backup: {date} on {drive}"},
@@ -127,7 +131,8 @@ constexpr ReasonText kReasons[] = {
     {Why::PathTooLong, "Pfad zu lang: {path}", "Path too long: {path}"},
     {Why::TooBigForFat, "Zu gro\xC3\x9F f\xC3\xBCr FAT ({drive}): {path}", "Too big for FAT ({drive}): {path}"},
     {Why::NoSpace, "{drive} zu klein: {needed} n\xC3\xB6tig, {free} frei", "{drive} too small: {needed} needed, {free} free"},
-    {Why::NoFolder, "Nicht anlegbar: {path}", "Cannot make {path}"},
+    {Why::FileInTheWay, "Eine Datei steht im Weg: {path}", "A file is in the way: {path}"},
+    {Why::NoFolder, "Ordner nicht anlegbar: {path}", "Cannot make the folder {path}"},
     {Why::CopyFailed, "Kopieren gescheitert oder abgebrochen", "Copy failed or cancelled"},
     {Why::Incomplete, "{count} fehlen, zuerst: {path}", "{count} missing, first: {path}", "1 fehlt: {path}",
      "1 missing: {path}"},
@@ -186,26 +191,42 @@ std::string reason_line(Language language, const Reason& r, forms::Toolkit& tool
     const auto at = text.find("{path}");
     if (at == std::string::npos)
         return text;
-    // One line within the window: the middle of a long path gives way, its drive and its last name stay.
-    const std::u16string path = utf8::to_utf16(r.path);
-    const auto line = [&](std::size_t keep) {
-        std::string shown = r.path;
-        if (keep < path.size()) {
-            const std::size_t head = (keep + 1) / 2, tail = keep - head;
-            shown = utf8::from_utf16(path.substr(0, head)) + "\xE2\x80\xA6" +
-                    utf8::from_utf16(path.substr(path.size() - tail));
-        }
-        return std::string(text).replace(at, 6, shown);
+    // One line within the window: the middle of a long path gives way; its drive, written as every text writes a
+    // drive, and its last name stay whole.
+    std::string whole = r.path;
+    if (whole.size() > 1 && whole[1] == ':')
+        whole[0] = vk::text::ascii_upper(whole[0]);
+    const std::u16string path = utf8::to_utf16(whole);
+    const auto with = [&](const std::string& shown) { return std::string(text).replace(at, 6, shown); };
+    const auto fits = [&](const std::string& line) { return toolkit.measure(font, line).width <= kLineWidth; };
+    if (fits(with(whole)))
+        return with(whole);
+    const auto cut = path.find_last_of(u'\\');
+    const std::u16string last = cut == std::u16string::npos ? path : path.substr(cut);
+    const auto head_and_last = [&](std::size_t keep) {
+        return with(utf8::from_utf16(path.substr(0, keep)) + "\xE2\x80\xA6" + utf8::from_utf16(last));
     };
-    const auto fits = [&](std::size_t keep) { return toolkit.measure(font, line(keep)).width <= kLineWidth; };
+    const std::size_t root = path.size() > 2 && path[1] == u':' ? 3 : 0; // "E:\\" stays too
+    if (cut != std::u16string::npos && cut > root && fits(head_and_last(root))) {
+        std::size_t low = root, high = cut;
+        while (low + 1 < high) {
+            const std::size_t middle = (low + high) / 2;
+            (fits(head_and_last(middle)) ? low : high) = middle;
+        }
+        return head_and_last(low);
+    }
+    // A last name too long for the line on its own: its middle gives way too.
+    const auto both_ends = [&](std::size_t keep) {
+        const std::size_t head = (keep + 1) / 2, tail = keep - head;
+        return with(utf8::from_utf16(path.substr(0, head)) + "\xE2\x80\xA6" +
+                    utf8::from_utf16(path.substr(path.size() - tail)));
+    };
     std::size_t low = 0, high = path.size();
-    if (fits(high))
-        return line(high);
     while (low + 1 < high) {
         const std::size_t middle = (low + high) / 2;
-        (fits(middle) ? low : high) = middle;
+        (fits(both_ends(middle)) ? low : high) = middle;
     }
-    return line(low);
+    return both_ends(low);
 }
 
 std::string kept_line(Language language, const backup::Outcome& o) {
@@ -249,7 +270,7 @@ Hauptform::Hauptform(forms::Program& program, const platform::System& system, fo
 // The design, kept in the compact shape of a layout table.
 // clang-format off
 void Hauptform::build() {
-    design() = {.caption = product::kCaption, .width = 5250, .height = 2055,
+    design() = {.caption = product::kCaption, .width = 5250, .height = 2370,
                 .border = forms::Border::FixedSingle, .font = forms::Font{"Arial", 9.75}, .icon = "APPICON"};
 
     auto& drive = add({.name = kDriveList, .kind = Kind::DriveList, .left = 1920, .top = 780, .width = 2415,
@@ -262,10 +283,10 @@ void Hauptform::build() {
     choices_.target = Drive::of(drive.drive());
     drive.on_change = [this, &drive] { choices_.target = Drive::of(drive.drive()); };
 
-    add({.name = "Frame1", .kind = Kind::Frame, .left = 0, .top = 0, .width = 5655, .height = 2290,
+    add({.name = "Frame1", .kind = Kind::Frame, .left = 0, .top = 0, .width = 5655, .height = 2610,
          .font = Font{"MS Sans Serif", 8.25}});
     add({.name = "Frame2", .kind = Kind::Frame, .container = "Frame1", .left = -120, .top = -240, .width = 1695,
-         .height = 2535, .font = Font{"Arial", 8.25}, .back_color = 0x00FFFFFF});
+         .height = 2610, .font = Font{"Arial", 8.25}, .back_color = 0x00FFFFFF});
     add({.name = "Image1", .kind = Kind::Image, .container = "Frame2", .left = 360, .top = 360, .width = 1140,
          .height = 1200, .picture = "LOGO"});
     add({.name = "Image2", .kind = Kind::Image, .container = "Frame2", .left = 135, .top = 1560, .width = 1500,
@@ -281,10 +302,10 @@ void Hauptform::build() {
     auto& close_button = add({.name = kCloseButton, .kind = Kind::CommandButton, .container = "Frame1", .left = 1920,
                               .top = 1200, .width = 1815, .height = 375, .font = Font{"Arial", 9},
                               .tab_index = 1});
-    add({.name = "Label2", .kind = Kind::Label, .container = "Frame1", .left = 2640, .top = 1800, .width = 2400,
+    add({.name = "Label2", .kind = Kind::Label, .container = "Frame1", .left = 2640, .top = 2115, .width = 2400,
          .height = 210, .text = product::kNotice, .font = Font{"Arial", 8.25}, .auto_size = true});
-    add({.name = kLine, .kind = Kind::Label, .container = "Frame1", .left = 1920, .top = 1590, .width = kLineWidth,
-         .height = 195, .visible = false, .font = Font{"Arial", 8.25}});
+    add({.name = kLine, .kind = Kind::Label, .container = "Frame1", .left = 1920, .top = 1650, .width = kLineWidth,
+         .height = 390, .visible = false, .font = Font{"Arial", 8.25}, .word_wrap = true});
 
     start_button.on_click = [this] { Start_Backup(); };
     close_button.on_click = [this] { request_close(); };
@@ -405,6 +426,9 @@ void Hauptform::Start_Backup() {
             }
         } running(*this);
         outcome = backup::run(request(), system_, *this);
+        // What was pressed while the run held the window starts nothing, then or later: only what the user
+        // does once the outcome shows counts.
+        toolkit_.discard_input();
     }
     show_outcome(outcome);
     if (close_requested_) {

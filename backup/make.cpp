@@ -6,7 +6,10 @@ namespace vk::backup {
 
 std::optional<Reason> make_backup_folder(platform::Files& files, const Destination& destination) {
     try {
-        if (!files.attributes(destination.parent).exists)
+        const platform::Attributes parent = files.attributes(destination.parent);
+        if (parent.exists && !parent.folder)
+            return Reason{.why = Why::FileInTheWay, .path = destination.parent, .drive = destination.drive};
+        if (!parent.exists)
             files.make_folder(destination.parent);
         files.make_folder(destination.path());
         return std::nullopt;

@@ -21,6 +21,7 @@ enum class Why {
     PathTooLong,  // an entry's path in the backup passes the shell's limit
     TooBigForFat, // a file of 4 GiB or more onto FAT
     NoSpace,      // the content does not fit the free space
+    FileInTheWay, // a file has the name of the folder the backups go in
     NoFolder,     // the backup folder cannot be made
     CopyFailed,   // the shell reported failure, or was cancelled, yet everything arrived
     Incomplete,   // entries did not arrive

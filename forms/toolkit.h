@@ -25,6 +25,9 @@ class Toolkit {
     // thread; handlers may run from inside it. A front end may let calls close together pass, as long as
     // nothing waits for more than a few hundredths of a second. Headless there is nothing to do.
     virtual void pump() {}
+    // Drops the keys and clicks that wait: given while long work held the thread (the shell's copy), they were
+    // meant for a window that is no longer what the user sees.
+    virtual void discard_input() {}
     // Hands `task` to the interface thread from any thread: it runs there soon, between events. Work done off
     // the interface thread reports to the windows only through this.
     virtual void post(std::function<void()> task) = 0;

@@ -96,7 +96,7 @@ TEST(BackupRun, ANameNoListCanPassOnIsRefusedByName) {
     AppHarness::write(r.h.stick / "ab.txt", "may or may not match ?????.txt"); // and no short names here
     r.back_up("d:");
     EXPECT_FALSE(r.succeeded());
-    EXPECT_EQ(r.reason(), "Cannot copy the name e:\\" + kGreek);
+    EXPECT_EQ(r.reason(), "Cannot copy the name E:\\" + kGreek);
     EXPECT_TRUE(r.h.shell->calls.empty());
     EXPECT_TRUE(fs::is_empty(r.h.target));
 }
@@ -127,7 +127,7 @@ TEST(BackupRun, RefusalsWriteNothingAndSayWhy) {
     };
     const Case cases[] = {
         {"a folder of 230 characters", [&](Window& r) { AppHarness::write(r.h.stick / deep / "f.txt", "deep"); },
-         "Path too long: e:\\" + deep.substr(0, 5)},
+         "Path too long: E:\\" + deep.substr(0, 5)},
         {"a file of 4 GiB onto FAT32",
          [](Window& r) {
              AppHarness::write(r.h.stick / "film.mkv", "");
@@ -136,7 +136,7 @@ TEST(BackupRun, RefusalsWriteNothingAndSayWhy) {
                  config.volumes['d'] = {.ready = true, .file_system = "FAT32", .free_bytes = std::uint64_t{1} << 40};
              });
          },
-         "Too big for FAT (D:): e:\\film.mkv"},
+         "Too big for FAT (D:): E:\\film.mkv"},
         {"a target too small",
          [](Window& r) {
              AppHarness::write(r.h.stick / "big.bin", std::string(3u << 20, 'b'));
@@ -171,7 +171,7 @@ TEST(BackupRun, WhatDidNotArriveIsCountedNamedAndListed) {
     EXPECT_FALSE(r.succeeded());
     const fs::path backup = r.h.target / "+Vemokeep" / kDated;
     // +Vemo, its folder, initials and identity files, a.txt, Sub and the Greek file.
-    EXPECT_EQ(r.reason().substr(0, 21), "7 missing, first: e:\\");
+    EXPECT_EQ(r.reason().substr(0, 21), "7 missing, first: E:\\");
     const std::string list = AppHarness::read(backup / "+Vemokeep_INCOMPLETE.txt");
     EXPECT_EQ(list.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(list.find("This backup is incomplete. These entries did not arrive from e:\\\r\n"), std::string::npos);
@@ -180,19 +180,20 @@ TEST(BackupRun, WhatDidNotArriveIsCountedNamedAndListed) {
 
     // The reason follows the language, as the texts above it do.
     r.h.form("frmLanguages").control("Option2").click();
-    EXPECT_EQ(r.reason().substr(0, 21), "7 fehlen, zuerst: e:\\");
+    EXPECT_EQ(r.reason().substr(0, 21), "7 fehlen, zuerst: E:\\");
 }
 
 TEST(BackupRun, TheReasonLineFitsTheWindow) {
     Window r;
-    const std::string deep = "Projekte\\" + std::string(120, 'a') + "\\" + std::string(120, 'b');
-    AppHarness::write(r.h.stick / "Projekte" / std::string(120, 'a') / std::string(120, 'b') / "end.txt", "x");
+    const std::string deep = "Projekte\\" + std::string(200, 'a') + "\\" + std::string(12, 'b');
+    AppHarness::write(r.h.stick / "Projekte" / std::string(200, 'a') / std::string(12, 'b') / "end.txt", "x");
     r.back_up("d:");
     const std::string line = r.reason();
     ASSERT_EQ(line.substr(0, 15), "Path too long: ");
     EXPECT_NE(line.find("\xE2\x80\xA6"), std::string::npos) << line; // the path's middle gave way
     EXPECT_LE(r.h.front_end.measure(r.c("Label4").font(), line).width, r.c("Label4").width());
-    EXPECT_EQ(line.substr(15, 3), "e:\\");
+    EXPECT_EQ(line.substr(15, 3), "E:\\");
+    EXPECT_NE(line.find("\xE2\x80\xA6\\" + std::string(12, 'b')), std::string::npos) << "the last name stays whole: " << line;
     EXPECT_EQ(line.substr(line.size() - 4), "bbbb");
 }
 
@@ -216,7 +217,7 @@ TEST(BackupRun, NamesThatDifferOnlyInCaseAreRefusedBeforeAnythingIsWritten) {
         const std::string line = r.reason();
         const auto names = [&](const std::string& twin) {
             const std::string tail = twin.substr(twin.size() - 4);
-            return line.starts_with("Names differ only in case: e:\\") && line.ends_with(tail);
+            return line.starts_with("Names differ only in case: E:") && line.ends_with(tail);
         };
         EXPECT_TRUE(names(c.twins[0]) || names(c.twins[1])) << line;
         EXPECT_FALSE(fs::exists(r.h.target / "+Vemokeep")) << "nothing written";

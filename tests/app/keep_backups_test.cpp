@@ -125,7 +125,7 @@ TEST_F(KeepBackups, TheLastThreeLeaveThreeAndTheOldestGoesToTheRecycleBin) {
     const auto others = vk::test::snapshot(h.target, {"+Vemokeep/+Vemokeep_2024"});
 
     choose("Option2");
-    EXPECT_EQ(back_up(), "Recycle Bin: 1 older backup");
+    EXPECT_EQ(back_up(), "Moved to the Recycle Bin: 1 older backup");
     EXPECT_EQ(delete_calls(), std::vector<unsigned>{0x4050});
     EXPECT_FALSE(fs::exists(keep_folder / kDated));
     EXPECT_FALSE(fs::exists(keep_folder / (kDated + ".ini")));
@@ -149,7 +149,7 @@ TEST_F(KeepBackups, TheLastThreeLeaveThreeAndTheOldestGoesToTheRecycleBin) {
     h.form("frmLanguages").control("Option2").click();
     h.form("frmLanguages").request_close();
     h.close_main();
-    EXPECT_EQ(back_up(), "Papierkorb: 2 \xC3\xA4ltere Sicherungen");
+    EXPECT_EQ(back_up(), "In den Papierkorb verschoben: 2 \xC3\xA4ltere Sicherungen");
     choose("Option3");
     EXPECT_EQ(back_up(), "");
     EXPECT_EQ(delete_calls().size(), 2u);
@@ -179,7 +179,7 @@ TEST_F(KeepBackups, AFailedBackupAndABackupOntoTheStickPruneAndRecordNothing) {
     // The shell answers success without copying: the completion check fails the run, and the line below
     // tells why, not what was pruned.
     h.shell->answer = vk::platform::FileOpOutcome{0, false};
-    EXPECT_NE(back_up().find(" missing, first: e:\\"), std::string::npos);
+    EXPECT_NE(back_up().find(" missing, first: E:\\"), std::string::npos);
     EXPECT_EQ(outcome, "Your Backup was not successful.\nExit Program:");
     h.shell->answer.reset();
     EXPECT_TRUE(delete_calls().empty());
@@ -201,7 +201,7 @@ TEST_F(KeepBackups, AFailedBackupAndABackupOntoTheStickPruneAndRecordNothing) {
     auto short_copy = std::make_unique<Short>(*h.shell);
     short_copy->drop = keep_folder / (kDated + "_4") / "notes.txt";
     h.system.shell = short_copy.get();
-    EXPECT_EQ(back_up(), "1 missing: e:\\notes.txt");
+    EXPECT_EQ(back_up(), "1 missing: E:\\notes.txt");
     EXPECT_EQ(outcome, "Your Backup was not successful.\nExit Program:");
     EXPECT_TRUE(fs::exists(keep_folder / (kDated + "_4") / "photos" / "a.jpg")) << "the case needs a partial backup";
     EXPECT_FALSE(fs::exists(keep_folder / (kDated + "_4.ini")));
@@ -265,7 +265,7 @@ TEST_F(KeepBackups, AnotherStickOfTheSameSerialAndLabelKeepsItsOwn) {
     // Its own third backup on: only its own oldest goes.
     back_up();
     back_up();
-    EXPECT_EQ(back_up(), "Recycle Bin: 1 older backup");
+    EXPECT_EQ(back_up(), "Moved to the Recycle Bin: 1 older backup");
     EXPECT_FALSE(fs::exists(keep_folder / (kDated + "_3")));
     for (const char* kept : {"", "_1", "_2", "_4", "_5", "_6"})
         EXPECT_TRUE(fs::exists(keep_folder / (kDated + kept))) << kept;
@@ -287,7 +287,7 @@ TEST_F(KeepBackups, AnOlderBackupChangedSinceItsRecordIsKeptAndTheLineSaysSo) {
     fs::last_write_time(second, fs::last_write_time(second) + std::chrono::hours(1));
     EXPECT_EQ(back_up(), "2 older backups changed: kept");
     // Three due now: the unchanged one goes, the changed two stay.
-    EXPECT_EQ(back_up(), "Recycle Bin: 1, changed and kept: 2");
+    EXPECT_EQ(back_up(), "Moved to the Recycle Bin: 1, changed and kept: 2");
     EXPECT_FALSE(fs::exists(keep_folder / (kDated + "_2")));
     for (const char* kept : {"", "_1", "_3", "_4", "_5"})
         EXPECT_TRUE(fs::exists(keep_folder / (kDated + kept))) << kept;
@@ -301,12 +301,12 @@ TEST_F(KeepBackups, OldestIsTheLowestSequenceWhateverTheClocksSaid) {
     h.clock.date = {2031, 1, 1}; // one whose clock ran ahead
     back_up();
     h.clock.date = {2024, 3, 9};
-    EXPECT_EQ(back_up(), "Recycle Bin: 1 older backup");
+    EXPECT_EQ(back_up(), "Moved to the Recycle Bin: 1 older backup");
     EXPECT_FALSE(fs::exists(keep_folder / kDated)) << "the first one made is the oldest";
     EXPECT_TRUE(fs::exists(keep_folder / "+Vemokeep_2024-03-01"));
-    EXPECT_EQ(back_up(), "Recycle Bin: 1 older backup");
+    EXPECT_EQ(back_up(), "Moved to the Recycle Bin: 1 older backup");
     EXPECT_FALSE(fs::exists(keep_folder / "+Vemokeep_2024-03-01"));
-    EXPECT_EQ(back_up(), "Recycle Bin: 1 older backup");
+    EXPECT_EQ(back_up(), "Moved to the Recycle Bin: 1 older backup");
     EXPECT_FALSE(fs::exists(keep_folder / "+Vemokeep_2031-01-01")) << "a clock ahead holds no place for ever";
     const auto record = vk::backup_record::read(AppHarness::read(keep_folder / (kDated + "_2.ini")));
     ASSERT_TRUE(record);
@@ -339,7 +339,7 @@ TEST_F(KeepBackups, ALabelOutsideTheCodePageKeepsKeepingOn) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->label, "\xC5\x81\xC3\x93"
                              "DZ");
-    EXPECT_EQ(back_up(), "Recycle Bin: 1 older backup");
+    EXPECT_EQ(back_up(), "Moved to the Recycle Bin: 1 older backup");
 }
 
 TEST_F(KeepBackups, InitialsEndingInABlankOrADotNameTheFolderAsStored) {
@@ -354,7 +354,7 @@ TEST_F(KeepBackups, InitialsEndingInABlankOrADotNameTheFolderAsStored) {
         EXPECT_TRUE(vk::backup_record::read(AppHarness::read(keep_folder / (kDated + name + ".ini")))) << name;
     }
     back_up();
-    EXPECT_EQ(back_up(), "Recycle Bin: 1 older backup");
+    EXPECT_EQ(back_up(), "Moved to the Recycle Bin: 1 older backup");
     EXPECT_FALSE(fs::exists(keep_folder / (kDated + "_AB")));
 }
 

@@ -2,6 +2,7 @@
 // while it walks the stick and the backup, ignores a second start, and closes when asked.
 #include "core/path.h"
 #include "tests/e2e/stick.h"
+#include <thread>
 #include <gmock/gmock.h>
 
 namespace vk::e2e {
@@ -99,6 +100,16 @@ TEST_F(BusyStick, TheWindowAnswersWhileItChecksAndAStartMeanwhileDoesNothing) {
     const bool during_stick = shows(main, kCheckingStick);
     note("the stick's walk outlasted the inputs: " + std::string(during_stick ? "yes" : "no"));
 
+    // During the copy, which holds the window: Ctrl+S and a click on the start button wait in the queue, and must
+    // start nothing when the run ends.
+    const bool copying = wait_until([&] { return !shows(main, kCheckingStick); }, kCopyTimeout, 5ms) &&
+                         !shows(main, kCheckingBackup) && !shown(control_with_text(main, kEnglish.command3));
+    note(std::string("keys and a click given during the copy: ") + (copying ? "yes" : "no"));
+    if (copying) {
+        EXPECT_TRUE(press_ctrl(main, L's'));
+        mouse_click(button);
+    }
+
     bool backup_line = false, answered_then = true;
     ASSERT_TRUE(wait_until(
         [&] {
@@ -116,6 +127,9 @@ TEST_F(BusyStick, TheWindowAnswersWhileItChecksAndAStartMeanwhileDoesNothing) {
     note(std::string("the backup's check was seen: ") + (backup_line ? "yes" : "no"));
     ASSERT_TRUE(ExeProcess::settled(main, 10s));
     expect_completion_view(main, kEnglish, true);
+    // Nothing that waited starts a run once the outcome shows.
+    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(shown(control_with_text(main, kEnglish.command3))) << "the completion view went";
     // One backup and its record beside it.
     EXPECT_THAT(names_in(path::join(target, L"+Vemokeep")),
                 testing::ElementsAre(L"+Vemokeep_" + stamp_, L"+Vemokeep_" + stamp_ + L".ini",

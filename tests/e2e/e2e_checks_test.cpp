@@ -74,7 +74,7 @@ TEST_F(Stick, AFolderTooLongForTheBackupIsRefusedBeforeAnythingIsWritten) {
     const Tree before = snapshot(stick_);
     ASSERT_TRUE(back_up(main, L'd', kEnglish));
     expect_completion_view(main, kEnglish, false);
-    EXPECT_THAT(reason_line(main, kEnglish), StartsWith(L"Path too long: e:\\"));
+    EXPECT_THAT(reason_line(main, kEnglish), StartsWith(L"Path too long: E:\\"));
     EXPECT_THAT(names_in(target_), IsEmpty()) << "something was written on the target";
     click(control_with_text(main, kEnglish.command3));
     expect_program_ends();

@@ -19,7 +19,7 @@ constexpr const wchar_t* kGermanItem = L"Sicherungen behalten \u2026";
 constexpr const char* kKeepThree =
     "[frmLanguages]\r\nOption2=0\r\nOption1=-1\r\n[frmBackups]\r\nOption1=0\r\nOption2=-1\r\n"
     "Option3=0\r\n";
-const std::wstring kOneRecycled = L"Recycle Bin: 1 older backup";
+const std::wstring kOneRecycled = L"Moved to the Recycle Bin: 1 older backup";
 const std::wstring kNoRecycleBin = L"No Recycle Bin: none removed";
 
 std::uint64_t files_in(const std::wstring& folder) {
@@ -82,14 +82,16 @@ class Keep : public Stick {
             EXPECT_TRUE(box.left >= client.left && box.right <= client.right && box.top >= client.top &&
                         box.bottom <= client.bottom)
                 << "the line leaves the window";
-            // And the text, in the label's own font, within the label: nothing cut off.
+            // And the text, in the label's own font and wrapped as the label wraps it, within the label: nothing
+            // cut off.
             HDC dc = GetDC(label);
             const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
-            SIZE extent{};
-            GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
+            RECT needed{0, 0, box.right - box.left, 0};
+            DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &needed, DT_CALCRECT | DT_WORDBREAK);
             SelectObject(dc, old);
             ReleaseDC(label, dc);
-            EXPECT_LE(extent.cx, box.right - box.left) << "the line is wider than its label";
+            EXPECT_LE(needed.right, box.right - box.left) << "a word of the line is wider than its label";
+            EXPECT_LE(needed.bottom, box.bottom - box.top) << "the line needs more than its label's height";
         }
         PostMessageW(main, WM_CLOSE, 0, 0);
         expect_program_ends();
@@ -259,7 +261,7 @@ TEST_F(Keep, AFailedBackupPrunesNothing) {
     EXPECT_FALSE(success);
     EXPECT_EQ(line, L"");
     // In its place the reason, naming the file that did not arrive.
-    EXPECT_THAT(shown_, Contains(L"1 missing: e:\\note.txt")) << "the reason line";
+    EXPECT_THAT(shown_, Contains(L"1 missing: E:\\note.txt")) << "the reason line";
     const Tree after = snapshot(target_);
     for (const auto& [path, entry] : before) {
         EXPECT_TRUE(after.count(path) && after.at(path) == entry) << utf8(path) << " changed";

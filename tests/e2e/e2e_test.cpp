@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                             [](const std::wstring& drive) {
                                 write_file(path::join(drive, L"+Vemokeep"), "a file, not a folder\r\n");
                             },
-                            L"Cannot make d:\\+Vemokeep"},
+                            L"A file is in the way: D:\\+Vemokeep"},
                       Unfit{"ReadOnlyDrive", L"VEMOKEEP_E2E_READONLY", [](const std::wstring&) {}, nullptr},
                       // 1 MB free for the exe and 3 MB more.
                       Unfit{"DriveRunsFull", L"VEMOKEEP_E2E_FULL", [](const std::wstring&) {}, L"F: too small: "}),
