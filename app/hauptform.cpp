@@ -270,7 +270,7 @@ Hauptform::Hauptform(forms::Program& program, const platform::System& system, fo
 // The design, kept in the compact shape of a layout table.
 // clang-format off
 void Hauptform::build() {
-    design() = {.caption = product::kCaption, .width = 5250, .height = 2370,
+    design() = {.caption = product::kCaption, .width = 5250, .height = 2475,
                 .border = forms::Border::FixedSingle, .font = forms::Font{"Arial", 9.75}, .icon = "APPICON"};
 
     auto& drive = add({.name = kDriveList, .kind = Kind::DriveList, .left = 1920, .top = 780, .width = 2415,
@@ -283,10 +283,10 @@ void Hauptform::build() {
     choices_.target = Drive::of(drive.drive());
     drive.on_change = [this, &drive] { choices_.target = Drive::of(drive.drive()); };
 
-    add({.name = "Frame1", .kind = Kind::Frame, .left = 0, .top = 0, .width = 5655, .height = 2610,
+    add({.name = "Frame1", .kind = Kind::Frame, .left = 0, .top = 0, .width = 5655, .height = 2715,
          .font = Font{"MS Sans Serif", 8.25}});
     add({.name = "Frame2", .kind = Kind::Frame, .container = "Frame1", .left = -120, .top = -240, .width = 1695,
-         .height = 2610, .font = Font{"Arial", 8.25}, .back_color = 0x00FFFFFF});
+         .height = 2715, .font = Font{"Arial", 8.25}, .back_color = 0x00FFFFFF});
     add({.name = "Image1", .kind = Kind::Image, .container = "Frame2", .left = 360, .top = 360, .width = 1140,
          .height = 1200, .picture = "LOGO"});
     add({.name = "Image2", .kind = Kind::Image, .container = "Frame2", .left = 135, .top = 1560, .width = 1500,
@@ -302,10 +302,10 @@ void Hauptform::build() {
     auto& close_button = add({.name = kCloseButton, .kind = Kind::CommandButton, .container = "Frame1", .left = 1920,
                               .top = 1200, .width = 1815, .height = 375, .font = Font{"Arial", 9},
                               .tab_index = 1});
-    add({.name = "Label2", .kind = Kind::Label, .container = "Frame1", .left = 2640, .top = 2115, .width = 2400,
+    add({.name = "Label2", .kind = Kind::Label, .container = "Frame1", .left = 2640, .top = 2220, .width = 2400,
          .height = 210, .text = product::kNotice, .font = Font{"Arial", 8.25}, .auto_size = true});
     add({.name = kLine, .kind = Kind::Label, .container = "Frame1", .left = 1920, .top = 1650, .width = kLineWidth,
-         .height = 390, .visible = false, .font = Font{"Arial", 8.25}, .word_wrap = true});
+         .height = 495, .visible = false, .font = Font{"Arial", 8.25}, .word_wrap = true});
 
     start_button.on_click = [this] { Start_Backup(); };
     close_button.on_click = [this] { request_close(); };

@@ -29,8 +29,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = "VkMinimal";
     RegisterClassA(&window_class);
-    // 5250 x 2370 twips at 96 dpi, as the main window's client area.
-    RECT rect{0, 0, 350, 158};
+    // 5250 x 2475 twips at 96 dpi, as the main window's client area.
+    RECT rect{0, 0, 350, 165};
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     AdjustWindowRect(&rect, style, FALSE);
     HWND hwnd = CreateWindowA("VkMinimal", "vk minimal window", style, CW_USEDEFAULT, CW_USEDEFAULT,

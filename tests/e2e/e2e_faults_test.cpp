@@ -71,7 +71,7 @@ TEST_F(Stick, APathBeyond260CharactersIsRefusedBeforeTheCopy) {
     ASSERT_TRUE(main);
     ASSERT_TRUE(back_up(main, L'd', kEnglish));
     expect_completion_view(main, kEnglish, false);
-    EXPECT_THAT(reason_line(main, kEnglish), ::testing::StartsWith(L"Path too long: e:\\Projekte"));
+    EXPECT_THAT(reason_line(main, kEnglish), ::testing::StartsWith(L"Path too long: E:\\Projekte"));
     EXPECT_THAT(names_in(target_), IsEmpty()) << "something was written on the target";
     click(control_with_text(main, kEnglish.command3));
     expect_program_ends();

@@ -357,7 +357,7 @@ TEST_F(Keep, NamesThatDifferOnlyInCaseAreRefused) {
     ASSERT_TRUE(back_up(main, L'd', kEnglish));
     EXPECT_FALSE(reports_success(main, kEnglish));
     const std::wstring line = reason_line(main, kEnglish);
-    const std::wstring drive(1, text::ascii_lower(letter_of(twins)));
+    const std::wstring drive(1, text::ascii_upper(letter_of(twins)));
     EXPECT_TRUE(line == L"Names differ only in case: " + drive + L":\\Docs\\Plan.txt" ||
                 line == L"Names differ only in case: " + drive + L":\\Docs\\PLAN.txt")
         << utf8(line);

@@ -148,10 +148,10 @@ constexpr std::uint32_t kFace = 0x8000000F, kText = 0x80000012, kWindow = 0x8000
 
 // clang-format off
 const WindowTable kWindows[] = {
-    {"Hauptform", nullptr, 5250, 2370, true, false, false, false, true, kFace, {
+    {"Hauptform", nullptr, 5250, 2475, true, false, false, false, true, kFace, {
         {"Drive1", 1920, 780, 2415, 360, Look::Plain, Font{"Arial", 9.75}},
-        {"Frame1", 0, 0, 5655, 2610, Look::Plain, {}, {}, kFace},
-        {"Frame2", -120, -240, 1695, 2610, Look::Plain, {}, {}, kWhite},
+        {"Frame1", 0, 0, 5655, 2715, Look::Plain, {}, {}, kFace},
+        {"Frame2", -120, -240, 1695, 2715, Look::Plain, {}, {}, kWhite},
         {"Image1", 360, 360, 1140, 1200},
         {"Image2", 135, 1560, 1500, 390},
         {"Image3", 795, 1875, 600, 270},
@@ -159,7 +159,7 @@ const WindowTable kWindows[] = {
         {"Command1", 1920, 1200, 1815, 375, Look::Plain, Font{"Arial", 9.75}},
         {"Label3", 1920, 240, 3255, 735, Look::Plain, Font{"Arial", 9.75}, kText, kFace},
         {"Command3", 1920, 1200, 1815, 375, Look::Plain, Font{"Arial", 9}},
-        {"Label2", 2640, 2115, 0, 0, Look::Auto, Font{"Arial", 8.25}, kText, kFace},
+        {"Label2", 2640, 2220, 0, 0, Look::Auto, Font{"Arial", 8.25}, kText, kFace},
     }},
     {"frmInitialen", "mnuInitialen", 3015, 1335, false, false, false, true, false, kFace, {
         {"Label1", 480, 60, 0, 0, Look::Auto, Font{"Arial", 9.75}, kText, {}, true},
