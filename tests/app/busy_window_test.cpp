@@ -91,3 +91,35 @@ TEST(BusyWindow, InputDuringTheChecksStartsNothing) {
         }
     }
 }
+
+// The shell's copy holds the thread: what the user presses meanwhile waits, and must start nothing once the outcome
+// shows, as it was meant for a window that is no longer there.
+TEST(BusyWindow, InputDuringTheCopyStartsNothingLater) {
+    struct Pressing : vk::test::RecordingShell {
+        Pressing(vk::platform::Shell& real, vk::test::RecordingFrontEnd& front_end, AppHarness& h)
+            : RecordingShell(real), front_end_(front_end), h_(h) {}
+        vk::platform::FileOpOutcome file_operation(std::uintptr_t owner, std::uint32_t func, std::string_view from,
+                                                   std::string_view to, std::uint16_t flags) override {
+            auto& main = h_.form("Hauptform");
+            front_end_.waiting_input.push_back([&main] { main.control("mnuSicherungstarten").click(); });
+            front_end_.waiting_input.push_back([&main] { main.control("Command1").click(); });
+            return RecordingShell::file_operation(owner, func, from, to, flags);
+        }
+        vk::test::RecordingFrontEnd& front_end_;
+        AppHarness& h_;
+    };
+    AppHarness h;
+    AppHarness::write(h.stick / "file.txt", "x");
+    Pressing pressing(*h.shell, h.front_end, h);
+    h.system.shell = &pressing;
+    h.start();
+    auto& main = h.form("Hauptform");
+    main.control("Drive1").set_drive("d:");
+    main.control("Command1").click();
+    // The loop takes what still waits.
+    for (auto& input : std::vector(h.front_end.waiting_input))
+        input();
+    EXPECT_EQ(pressing.calls.size(), 1u) << "a second run";
+    EXPECT_FALSE(fs::exists(h.target / "+Vemokeep" / (kDated + "_1")));
+    EXPECT_TRUE(main.control("Command3").visible());
+}

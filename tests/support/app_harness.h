@@ -53,6 +53,9 @@ class RecordingFrontEnd : public forms::HeadlessObserver, public forms::Headless
         if (on_pump)
             on_pump();
     }
+    // Input given while long work held the thread and not yet handled: what the user pressed during the copy.
+    std::vector<std::function<void()>> waiting_input;
+    void discard_input() override { waiting_input.clear(); }
     void form_loaded(forms::Form& form) override;
     void form_unloading(forms::Form& form) override;
     void end_program() override;
