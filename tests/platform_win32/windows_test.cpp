@@ -2,6 +2,7 @@
 // and the keyboard after a run.
 #include "forms/program.h"
 #include "platform/frontend.h"
+#include "platform/win32/ansi.h"
 #include "platform/win32/services.h"
 #include "tests/platform_win32/window_info.h"
 #include "tests/support/program.h"
@@ -160,6 +161,7 @@ const WindowTable kWindows[] = {
         {"Label3", 1920, 240, 3255, 735, Look::Plain, Font{"Arial", 9.75}, kText, kFace},
         {"Command3", 1920, 1200, 1815, 375, Look::Plain, Font{"Arial", 9}},
         {"Label2", 2640, 2220, 0, 0, Look::Auto, Font{"Arial", 8.25}, kText, kFace},
+        {"Label4", 1920, 1650, 3255, 495, Look::Plain, Font{"Arial", 8.25}, kText, kFace},
     }},
     {"frmInitialen", "mnuInitialen", 3015, 1335, false, false, false, true, false, kFace, {
         {"Label1", 480, 60, 0, 0, Look::Auto, Font{"Arial", 9.75}, kText, {}, true},
@@ -331,6 +333,40 @@ TEST_F(ProductWindows, LayoutAtTheScreensDpi) {
             }
             control.set_visible(!hidden);
         }
+    }
+}
+
+// The completion view's line with the longest texts it shows, in both languages, wrapped as the label wraps them,
+// within the label at the screen's DPI (the suite runs at 96 and 144 DPI).
+TEST_F(ProductWindows, TheCompletionLinesLongestTextsFitAtTheScreensDpi) {
+    const char* const longest[] = {
+        "In den Papierkorb verschoben: nur 100 von 100 \xC3\xA4lteren",
+        "In den Papierkorb verschoben: 100, ver\xC3\xA4ndert behalten: 100",
+        "In den Papierkorb verschoben: 100 \xC3\xA4ltere Sicherungen",
+        "100 \xC3\xA4ltere Sicherungen ver\xC3\xA4ndert: behalten",
+        "Moved to the Recycle Bin: only 100 of 100 older",
+        "Moved to the Recycle Bin: 100, changed and kept: 100",
+        "Stick without identity: nothing removed",
+        "Zuletzt gesichert: 24.12.2026 auf D:",
+    };
+    forms::Control& line = form("Hauptform").control("Label4");
+    line.set_visible(true);
+    HWND h = hwnd("Hauptform", "Label4");
+    ASSERT_TRUE(IsWindow(h));
+    RECT box{};
+    GetClientRect(h, &box);
+    for (const char* text : longest) {
+        SCOPED_TRACE(text);
+        line.set_text(text);
+        const std::wstring wide = platform::win32::to_wide(text);
+        HDC dc = GetDC(h);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(h, WM_GETFONT, 0, 0)));
+        RECT need{0, 0, box.right, 0};
+        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &need, DT_CALCRECT | DT_WORDBREAK);
+        SelectObject(dc, old);
+        ReleaseDC(h, dc);
+        EXPECT_LE(need.right, box.right);
+        EXPECT_LE(need.bottom, box.bottom);
     }
 }
 
