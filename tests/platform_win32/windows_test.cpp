@@ -343,6 +343,62 @@ TEST_F(ProductWindows, LayoutAtTheScreensDpi) {
         }
 }
 
+// Keys typed at the focus, through the program's own message loop, which the posted quit ends once they are read.
+void type_through_the_loop(platform::FrontEnd& front, forms::Program& program, WORD key) {
+    PostMessageA(GetFocus(), WM_KEYDOWN, key, 1);
+    PostMessageA(GetFocus(), WM_KEYUP, key, 0xC0000001);
+    PostQuitMessage(0);
+    front.run(program);
+}
+
+TEST_F(ProductWindows, AnOptionWindowFocusesTheSelectedOptionAndArrowKeysMoveTheSelection) {
+    struct Key {
+        WORD key;
+        const char* selected; // focused, checked, the group's one tab stop
+    };
+    struct Case {
+        const char* window;
+        const char* menu;
+        const char* selected; // before it shows, not the first option
+        std::vector<Key> keys;
+    };
+    const Case cases[] = {
+        {"frmBackups",
+         "mnuSicherungen",
+         "Option2",
+         {{VK_DOWN, "Option3"}, {VK_RIGHT, "Option1"}, {VK_UP, "Option3"}, {VK_LEFT, "Option2"}}},
+        {"frmLanguages", "mnuSprache", "Option2", {{VK_DOWN, "Option1"}, {VK_UP, "Option2"}, {VK_LEFT, "Option1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        form(c.window).control(c.selected).click();
+        form("Hauptform").control(c.menu).click();
+        HWND top = window(c.window);
+        activate(top);
+        ASSERT_EQ(GetActiveWindow(), top);
+        const auto expect_at = [&](const char* selected) {
+            EXPECT_EQ(GetFocus(), hwnd(c.window, selected));
+            for (const auto& option : form(c.window).controls()) {
+                if (option->kind() != forms::Kind::OptionButton)
+                    continue;
+                SCOPED_TRACE(option->name());
+                HWND h = reinterpret_cast<HWND>(front->window(*option));
+                const bool it = option->name() == selected;
+                EXPECT_EQ(SendMessageA(h, BM_GETCHECK, 0, 0), it ? BST_CHECKED : BST_UNCHECKED);
+                EXPECT_EQ((GetWindowLongA(h, GWL_STYLE) & WS_TABSTOP) != 0, it);
+                EXPECT_EQ(option->value() != 0, it);
+            }
+        };
+        expect_at(c.selected);
+        for (const Key& k : c.keys) {
+            SCOPED_TRACE(k.key);
+            type_through_the_loop(*front, *program, k.key);
+            expect_at(k.selected);
+        }
+    }
+    EXPECT_EQ(text_of(window("frmLanguages")), "+Languages") << "English chosen by its arrow key";
+}
+
 TEST_F(ProductWindows, TheShellIsHandedTheCallingWindowsRealHandle) {
     HWND main = window("Hauptform");
     SendMessageA(hwnd("Hauptform", "Command1"), BM_CLICK, 0, 0);
