@@ -77,8 +77,7 @@ void Control::set_value(double value) {
         if (value_ != 0)
             return;
         for (const auto& other : host_.controls())
-            if (other.get() != this && other->kind() == Kind::OptionButton && other->container_ == container_ &&
-                other->value_ != 0) {
+            if (other.get() != this && grouped_with(*other) && other->value_ != 0) {
                 other->value_ = 0;
                 other->changed(Prop::Value);
             }
@@ -226,6 +225,47 @@ void Control::set_mouse_pointer(int pointer) {
 void Control::set_focus() {
     host_.focused(*this);
     changed(Prop::Focus);
+}
+
+bool Control::takes_focus() const {
+    switch (state_.kind) {
+    case Kind::Label:
+    case Kind::Image:
+    case Kind::Frame:
+    case Kind::PictureBox:
+    case Kind::MenuItem:
+        return false;
+    default:
+        return state_.tab_index >= 0;
+    }
+}
+
+bool Control::grouped_with(const Control& other) const {
+    return state_.kind == Kind::OptionButton && other.state_.kind == Kind::OptionButton &&
+           container_ == other.container_;
+}
+
+bool Control::shown() const {
+    for (const Control* c = this; c; c = c->container_)
+        if (!c->state_.visible)
+            return false;
+    return true;
+}
+
+bool Control::arrow(bool back) {
+    if (state_.kind != Kind::OptionButton)
+        return false;
+    std::vector<Control*> group;
+    for (const auto& other : host_.controls())
+        if (other.get() == this || (grouped_with(*other) && other->takes_focus() && other->shown() && other->enabled()))
+            group.push_back(other.get());
+    std::stable_sort(group.begin(), group.end(),
+                     [](const Control* a, const Control* b) { return a->state_.tab_index < b->state_.tab_index; });
+    const auto here = static_cast<std::size_t>(std::find(group.begin(), group.end(), this) - group.begin());
+    Control& next = *group[(here + (back ? group.size() - 1 : 1)) % group.size()];
+    next.set_focus();
+    next.set_value(-1); // runs its on_click when it becomes selected
+    return true;
 }
 
 void Control::click() {

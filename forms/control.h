@@ -185,6 +185,12 @@ class Control {
     void set_mouse_pointer(int pointer);
     // Moves the keyboard focus here, as soon as the form's window is active.
     void set_focus();
+    // Whether the kind takes the keyboard focus and the design gave it a place in the tab order.
+    bool takes_focus() const;
+    // Option buttons of one container are one group: one of them selected, one stop of the tab order.
+    bool grouped_with(const Control& other) const;
+    // Visible, and so are its containers.
+    bool shown() const;
 
     bool is_separator() const { return state_.kind == Kind::MenuItem && state_.text == "-"; }
 
@@ -193,6 +199,10 @@ class Control {
     void type_text(std::string text);    // the text box's whole new text, cut to its max length
     void mouse_move(double x, double y); // twips from the control's top-left corner
     void drop_down();                    // a list opens
+    // An arrow key at this control, Up or Left with `back`: an option button takes the focus to the next option
+    // of its group in tab order, wrapping, and selects it, as in Windows' dialogs. False when the key is not
+    // the control's.
+    bool arrow(bool back);
 
     std::function<void()> on_click;
     std::function<void()> on_change;

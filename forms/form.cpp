@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "forms/observer.h"
 #include "forms/toolkit.h"
+#include <algorithm>
 
 namespace vk::forms {
 
@@ -44,6 +45,9 @@ void Form::show() {
     if (!loaded_ || visible_)
         return;
     visible_ = true;
+    if (!focused_)
+        if (const auto stops = tab_stops(); !stops.empty())
+            stops.front()->set_focus();
     host_.observer().form_changed(*this, FormProp::Visible);
 }
 
@@ -107,6 +111,25 @@ int Form::count(std::string_view name) {
         if (c->name() == name)
             ++n;
     return n;
+}
+
+std::vector<Control*> Form::tab_stops() {
+    std::vector<Control*> stops;
+    for (const auto& c : controls())
+        if (c->takes_focus() && c->shown() && c->enabled())
+            stops.push_back(c.get());
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const Control* a, const Control* b) { return a->state().tab_index < b->state().tab_index; });
+    // One stop per group: the first selected member, else the first member.
+    std::vector<Control*> kept;
+    for (Control* c : stops) {
+        const auto same = std::find_if(kept.begin(), kept.end(), [c](const Control* k) { return c->grouped_with(*k); });
+        if (same == kept.end())
+            kept.push_back(c);
+        else if ((*same)->value() == 0 && c->value() != 0)
+            *same = c;
+    }
+    return kept;
 }
 
 void Form::mouse_move(double x, double y) {

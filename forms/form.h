@@ -62,7 +62,8 @@ class Form {
     bool visible() const { return visible_; }
     // Loads the form hidden when it is not loaded; a form counts as loaded while its load runs.
     void load();
-    void show(); // loads first when needed
+    // Loads first when needed. Shown without a focus the program gave, the form gives it to its first tab stop.
+    void show();
     void hide();
     // Discards the controls; the next load builds them anew from the design. Module state stays.
     void unload();
@@ -91,6 +92,9 @@ class Form {
     // The control the program last gave the focus to (set_focus); null when none. The user's own moves
     // (Tab, clicks) stay in the front end.
     Control* focused() const { return focused_; }
+    // The stops of the tab order, by tab index: the controls that take the focus, shown and enabled. A group of
+    // option buttons is one stop, at its selected option, else its first, as in Windows' dialogs.
+    std::vector<Control*> tab_stops();
 
     // The pointer moved over the form's own surface, outside every control (twips).
     void mouse_move(double x, double y);

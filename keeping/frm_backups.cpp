@@ -18,6 +18,8 @@ constexpr language::Text kTexts[] = {
     {"Option1", "alle", "all"},
     {"Option2", "die letzten 3", "the last 3"},
     {"Option3", "die letzten 10", "the last 10"},
+    {FrmBackups::kNote, "\xC3\x84ltere gehen nach einer Sicherung in den Papierkorb (nur Festplatten)",
+     "Older ones go to the Recycle Bin after a backup (fixed drives only)"},
 };
 
 } // namespace
@@ -28,10 +30,10 @@ FrmBackups::FrmBackups(forms::Program& program, const platform::System& system, 
 // The design, kept in the compact shape of a layout table.
 // clang-format off
 void FrmBackups::build() {
-    design() = {.width = 3615, .height = 1455,
+    design() = {.width = 5535, .height = 1815,
                 .border = forms::Border::FixedTool, .font = forms::Font{"Arial", 9.75}, .in_taskbar = false};
 
-    add({.name = kLogoPanel, .kind = Kind::Frame, .left = 0, .top = 0, .width = 1455, .height = 1500,
+    add({.name = kLogoPanel, .kind = Kind::Frame, .left = 0, .top = 0, .width = 1455, .height = 1455,
          .back_color = 0x00FFFFFF});
     add({.name = kLogo, .kind = Kind::Image, .container = kLogoPanel, .left = 150, .top = 120, .width = 1140,
          .height = 1200, .picture = "LOGO"});
@@ -41,6 +43,8 @@ void FrmBackups::build() {
                        .height = 375, .tab_index = 1});
     auto& ten = add({.name = "Option3", .kind = Kind::OptionButton, .left = 1680, .top = 960, .width = 1815,
                      .height = 375, .tab_index = 2});
+    add({.name = kNote, .kind = Kind::Label, .left = 120, .top = 1530, .font = forms::Font{"Arial", 8.25},
+         .auto_size = true});
     const auto chosen = [this, &three, &ten] { choices_.keep = three.value() != 0 ? 3 : ten.value() != 0 ? 10 : 0; };
     all.on_click = chosen;
     three.on_click = chosen;

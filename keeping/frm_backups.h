@@ -11,6 +11,8 @@ class FrmBackups : public forms::Form {
     // The controls no file stores, by what they are.
     static constexpr const char* kLogoPanel = "Frame1";
     static constexpr const char* kLogo = "Image1";
+    // What keeping the last few does with the others.
+    static constexpr const char* kNote = "Label1";
 
     FrmBackups(forms::Program& program, const platform::System& system, Choices& choices);
     void Set_Language() override;

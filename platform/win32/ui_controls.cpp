@@ -304,9 +304,9 @@ void ControlWindow::create(HWND parent, int id) {
     const std::string text = shows_text() ? to_ansi(control_.text()) : std::string();
     // Made in its place, so that place() has nothing left to move for most kinds.
     const RECT at = designed_rect();
-    hwnd_ = CreateWindowExA(kind.ex_style, kind.window_class, text.c_str(), style, at.left, at.top,
-                            at.right - at.left, at.bottom - at.top, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), &host_);
+    hwnd_ = CreateWindowExA(kind.ex_style, kind.window_class, text.c_str(), style, at.left, at.top, at.right - at.left,
+                            at.bottom - at.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                            GetModuleHandleA(nullptr), &host_);
     if (!hwnd_)
         return;
     SetWindowSubclass(hwnd_, subclass_proc, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -318,16 +318,7 @@ void ControlWindow::create(HWND parent, int id) {
 }
 
 bool ControlWindow::takes_focus() const {
-    switch (control_.kind()) {
-    case Kind::Label:
-    case Kind::Image:
-    case Kind::Frame:
-    case Kind::PictureBox:
-    case Kind::MenuItem:
-        return false;
-    default:
-        return control_.state().tab_index >= 0;
-    }
+    return control_.takes_focus();
 }
 
 RECT ControlWindow::designed_rect() const {

@@ -132,6 +132,7 @@ void FormWindow::make_controls() {
         if (controls_[i] && (controls[i]->visible() || holds_controls(form_, *controls[i])))
             make_window(i, false);
     }
+    mark_groups();
 }
 
 void FormWindow::make_window(std::size_t index, bool late) {
@@ -248,11 +249,9 @@ void FormWindow::form_changed(forms::FormProp prop) {
         make_controls();
         menu_->flush();
         ShowWindow(hwnd_, SW_SHOWNORMAL);
-        if (GetActiveWindow() == hwnd_ && !IsChild(hwnd_, GetFocus())) {
-            const auto stops = tab_stops();
-            if (!stops.empty())
-                focus(stops.front()->hwnd());
-        }
+        if (GetActiveWindow() == hwnd_ && !IsChild(hwnd_, GetFocus()))
+            if (HWND target = focus_target())
+                focus(target);
         break;
     }
 }
@@ -273,6 +272,7 @@ void FormWindow::control_changed(forms::Control& control, forms::Prop prop) {
             for (std::size_t i = 0; i < controls_.size(); ++i)
                 if (controls_[i].get() == window)
                     make_window(i, true);
+        mark_groups();
         return;
     }
     if (prop == forms::Prop::Focus) {
@@ -290,6 +290,8 @@ void FormWindow::control_changed(forms::Control& control, forms::Prop prop) {
         return;
     }
     window->update(prop);
+    if (prop == forms::Prop::Value && control.kind() == forms::Kind::OptionButton)
+        mark_groups();
 }
 
 // The tooltip window is made when the pointer first moves over a control: until then the texts are only kept.
@@ -363,15 +365,46 @@ void FormWindow::focus(HWND target) {
     moving_focus_ = false;
 }
 
+HWND FormWindow::focus_target() const {
+    if (window_of(last_focus_) && IsWindowVisible(last_focus_) && IsWindowEnabled(last_focus_))
+        return last_focus_;
+    const auto stops = tab_stops();
+    return stops.empty() ? nullptr : stops.front()->hwnd();
+}
+
+// The model's stops that have a window the user can reach.
 std::vector<ControlWindow*> FormWindow::tab_stops() const {
     std::vector<ControlWindow*> stops;
-    for (const auto& window : controls_)
-        if (window && window->takes_focus() && IsWindowVisible(window->hwnd()) && IsWindowEnabled(window->hwnd()))
-            stops.push_back(window.get());
-    std::stable_sort(stops.begin(), stops.end(), [](const ControlWindow* a, const ControlWindow* b) {
-        return a->control().state().tab_index < b->control().state().tab_index;
-    });
+    for (forms::Control* control : form_.tab_stops())
+        if (ControlWindow* window = window_of(*control);
+            window && IsWindowVisible(window->hwnd()) && IsWindowEnabled(window->hwnd()))
+            stops.push_back(window);
     return stops;
+}
+
+void FormWindow::mark_groups() {
+    const auto stops = form_.tab_stops();
+    const forms::Control* before = nullptr; // the sibling before, in layout order
+    HWND parent = nullptr;
+    for (const auto& window : controls_) {
+        if (!window || !window->hwnd())
+            continue;
+        const forms::Control& control = window->control();
+        if (GetParent(window->hwnd()) != parent) {
+            parent = GetParent(window->hwnd());
+            before = nullptr;
+        }
+        const bool option = control.kind() == forms::Kind::OptionButton;
+        const bool stop =
+            option ? std::find(stops.begin(), stops.end(), &control) != stops.end() : window->takes_focus();
+        const bool starts =
+            option ? !before || !control.grouped_with(*before) : before && before->kind() == forms::Kind::OptionButton;
+        LONG_PTR style = GetWindowLongPtrA(window->hwnd(), GWL_STYLE);
+        style = stop ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
+        style = starts ? style | WS_GROUP : style & ~static_cast<LONG_PTR>(WS_GROUP);
+        SetWindowLongPtrA(window->hwnd(), GWL_STYLE, style);
+        before = &control;
+    }
 }
 
 bool FormWindow::tab(bool backwards) {
@@ -379,8 +412,11 @@ bool FormWindow::tab(bool backwards) {
     if (stops.empty())
         return false;
     HWND focused = GetFocus();
-    const auto at = std::find_if(stops.begin(), stops.end(), [focused](const ControlWindow* window) {
-        return window->hwnd() == focused || IsChild(window->hwnd(), focused);
+    const ControlWindow* here = window_of(focused);
+    // An option that is not its group's stop (focused by the program) counts as its group.
+    const auto at = std::find_if(stops.begin(), stops.end(), [focused, here](const ControlWindow* window) {
+        return window->hwnd() == focused || IsChild(window->hwnd(), focused) ||
+               (here && here->control().grouped_with(window->control()));
     });
     const std::size_t count = stops.size();
     std::size_t next = backwards ? count - 1 : 0;
@@ -404,6 +440,17 @@ bool FormWindow::pre_translate(MSG& msg) {
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
         GetKeyState(VK_MENU) >= 0 && tab(GetKeyState(VK_SHIFT) < 0))
         return true;
+    // Arrow keys move through a group of option buttons, selecting as they go, as the dialog manager moves through
+    // one; it would follow the z-order, and ours is the tab order.
+    if (msg.message == WM_KEYDOWN &&
+        (msg.wParam == VK_UP || msg.wParam == VK_DOWN || msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT))
+        if (const ControlWindow* window = window_of(GetFocus());
+            window && window->control().kind() == forms::Kind::OptionButton) {
+            forms::Control& control = window->control();
+            const bool back = msg.wParam == VK_UP || msg.wParam == VK_LEFT;
+            call([&control, back] { control.arrow(back); });
+            return true;
+        }
     // Enter presses the command button that has the focus, as Space does; the dialog manager would only press a
     // default button, and this program marks none.
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN)
@@ -495,16 +542,10 @@ bool FormWindow::handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& resu
         if (LOWORD(wp) == WA_INACTIVE && IsChild(hwnd, GetFocus()))
             last_focus_ = GetFocus();
         return false;
-    case WM_SETFOCUS: {
-        HWND target = last_focus_;
-        if (!window_of(target) || !IsWindowVisible(target) || !IsWindowEnabled(target)) {
-            const auto stops = tab_stops();
-            target = stops.empty() ? nullptr : stops.front()->hwnd();
-        }
-        if (target)
+    case WM_SETFOCUS:
+        if (HWND target = focus_target())
             focus(target);
         return true;
-    }
     default:
         return false;
     }

@@ -96,7 +96,12 @@ class FormWindow : public ControlHost {
     void rescale(UINT dpi);
     void set_icon();
     void focus(HWND target);
+    // The focus given last, else the first tab stop; null when there is none.
+    HWND focus_target() const;
     std::vector<ControlWindow*> tab_stops() const;
+    // WS_TABSTOP on the stops of the tab order (the selected option of a group) and WS_GROUP where a group of
+    // option buttons starts and ends, as the dialog manager and screen readers read them.
+    void mark_groups();
     bool tab(bool backwards);
 
     forms::Form& form_;

@@ -3,8 +3,8 @@
 #include "forms/program.h"
 #include <cmath>
 #include <functional>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace vk::forms;
 
@@ -107,6 +107,90 @@ TEST_F(Fixture, OptionButtonsClickOnlyWhenBecomingSelectedAndGroupByContainer) {
     EXPECT_EQ(b.value(), 0);
     EXPECT_EQ(form.clicks_b, 1); // clearing raises nothing
     EXPECT_THROW(a.set_value(std::nan("")), vk::Error);
+}
+
+// Option buttons in tab order unlike their layout order, one of them disabled, beside other stops.
+class Grouped : public Form {
+  public:
+    explicit Grouped(Program& p) : Form(p, "frmGrouped") {}
+    std::vector<std::string> clicked;
+
+  protected:
+    void build() override {
+        add({.name = "Go", .kind = Kind::CommandButton, .tab_index = 0});
+        add({.name = "Opt", .kind = Kind::OptionButton, .index = 2, .tab_index = 3});
+        add({.name = "Opt", .kind = Kind::OptionButton, .index = 0, .tab_index = 1});
+        add({.name = "Opt", .kind = Kind::OptionButton, .index = 1, .tab_index = 2});
+        add({.name = "Opt", .kind = Kind::OptionButton, .index = 3, .enabled = false, .tab_index = 4});
+        add({.name = "Note", .kind = Kind::Label, .tab_index = 5}); // a label takes no focus
+        add({.name = "Check", .kind = Kind::CheckBox, .tab_index = 6});
+        add({.name = "Frame1", .kind = Kind::Frame});
+        add({.name = "Inner", .kind = Kind::OptionButton, .container = "Frame1", .tab_index = 7});
+        for (const auto& c : controls())
+            if (c->kind() == Kind::OptionButton)
+                c->on_click = [this, &c = *c] { clicked.push_back(c.name() + std::to_string(c.index().value_or(9))); };
+    }
+};
+
+std::vector<std::string> names(const std::vector<Control*>& controls) {
+    std::vector<std::string> out;
+    for (const Control* c : controls)
+        out.push_back(c->name() + (c->index() ? std::to_string(*c->index()) : ""));
+    return out;
+}
+
+TEST_F(Fixture, AGroupOfOptionsIsOneTabStopAtItsSelectedOption) {
+    auto& f = program.add<Grouped>();
+    using Names = std::vector<std::string>;
+    // None selected: the group's first in tab order.
+    EXPECT_EQ(names(f.tab_stops()), (Names{"Go", "Opt0", "Check", "Inner"}));
+    f.control("Opt", 2).set_value(-1);
+    EXPECT_EQ(names(f.tab_stops()), (Names{"Go", "Opt2", "Check", "Inner"}));
+    f.control("Go").set_enabled(false);
+    f.control("Frame1").set_visible(false); // hides what it holds
+    EXPECT_EQ(names(f.tab_stops()), (Names{"Opt2", "Check"}));
+    // Shown, the form gives the focus to its first stop: here the selected option.
+    EXPECT_EQ(f.focused(), nullptr);
+    f.show();
+    EXPECT_EQ(f.focused(), &f.control("Opt", 2));
+    // A focus the program gave stays when the form is hidden and shown again.
+    f.control("Check").set_focus();
+    f.hide();
+    f.show();
+    EXPECT_EQ(f.focused(), &f.control("Check"));
+}
+
+TEST_F(Fixture, ArrowsMoveThroughTheGroupInTabOrderSelectingAndWrapping) {
+    auto& f = program.add<Grouped>();
+    f.show();
+    auto& start = f.control("Opt", 0);
+    start.set_value(-1);
+    f.clicked.clear();
+    struct Step {
+        bool back;
+        int focused; // index of the option that has the focus and is selected after the key
+    };
+    // Down or Right: 0, 1, 2, past the disabled 3 back to 0; Up or Left: from 0 to 2, then 1.
+    const Step steps[] = {{false, 1}, {false, 2}, {false, 0}, {true, 2}, {true, 1}};
+    Control* at = &start;
+    for (const Step& step : steps) {
+        ASSERT_TRUE(at->arrow(step.back));
+        at = &f.control("Opt", step.focused);
+        EXPECT_EQ(f.focused(), at) << step.focused;
+        EXPECT_EQ(at->value(), -1) << step.focused;
+        int selected = 0;
+        for (int i = 0; i < 4; ++i)
+            selected += f.control("Opt", i).value() != 0;
+        EXPECT_EQ(selected, 1);
+    }
+    EXPECT_EQ(f.clicked, (std::vector<std::string>{"Opt1", "Opt2", "Opt0", "Opt2", "Opt1"}));
+    // The only option of its group selects itself; a key at another kind is not the control's.
+    EXPECT_TRUE(f.control("Inner").arrow(false));
+    EXPECT_EQ(f.control("Inner").value(), -1);
+    EXPECT_EQ(f.control("Opt", 1).value(), -1) << "another container, another group";
+    EXPECT_FALSE(f.control("Go").arrow(false));
+    EXPECT_FALSE(f.control("Check").arrow(true));
+    EXPECT_EQ(f.control("Check").value(), 0);
 }
 
 TEST_F(Fixture, CheckBoxRefusesValuesOutsideItsRange) {

@@ -11,19 +11,22 @@ constexpr const char* kEnglishFile = "[frmLanguages]\r\nOption2=0\r\nOption1=-1\
 constexpr const char* kGermanFile = "[frmLanguages]\r\nOption2=-1\r\nOption1=0\r\n";
 
 struct Shown {
-    std::string caption, option1, option2, option3;
+    std::string caption, option1, option2, option3, note;
     bool operator==(const Shown&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Shown& s) {
-    return os << s.caption << " | " << s.option1 << " | " << s.option2 << " | " << s.option3;
+    return os << s.caption << " | " << s.option1 << " | " << s.option2 << " | " << s.option3 << " | " << s.note;
 }
 
 Shown texts(vk::forms::Form& f) {
-    return {f.caption(), f.control("Option1").text(), f.control("Option2").text(), f.control("Option3").text()};
+    return {f.caption(), f.control("Option1").text(), f.control("Option2").text(), f.control("Option3").text(),
+            f.control(vk::keeping::FrmBackups::kNote).text()};
 }
 
-const Shown kGerman{"+Sicherungen behalten", "alle", "die letzten 3", "die letzten 10"};
-const Shown kEnglish{"+Keep backups", "all", "the last 3", "the last 10"};
+const Shown kGerman{"+Sicherungen behalten", "alle", "die letzten 3", "die letzten 10",
+                    "\xC3\x84ltere gehen nach einer Sicherung in den Papierkorb (nur Festplatten)"};
+const Shown kEnglish{"+Keep backups", "all", "the last 3", "the last 10",
+                     "Older ones go to the Recycle Bin after a backup (fixed drives only)"};
 
 std::vector<std::string> options_menu(vk::forms::Form& main) {
     std::vector<std::string> names;
@@ -141,5 +144,21 @@ TEST(BackupsWindow, RestoresWhatCanBeReadAndKeepsAllOtherwise) {
         for (const char* option : {"Option1", "Option2", "Option3"})
             selected += h.form("frmBackups").control(option).value() != 0;
         EXPECT_EQ(selected, 1) << stored;
+    }
+}
+
+TEST(BackupsWindow, ShownWithTheFocusOnTheChoiceWhichTheArrowKeysMove) {
+    AppHarness h;
+    AppHarness::write(h.settings(), std::string(kEnglishFile) + "[frmBackups]\r\nOption2=-1\r\n");
+    h.start();
+    h.form("Hauptform").control("mnuSicherungen").click();
+    auto& window = h.form("frmBackups");
+    EXPECT_EQ(window.focused(), &window.control("Option2"));
+    // Down from the last 3 to the last 10, on to all (wrapping), Up back to the last 10.
+    const std::pair<bool, unsigned> keys[] = {{false, 10}, {false, 0}, {true, 10}};
+    for (const auto& [back, kept] : keys) {
+        window.focused()->arrow(back);
+        EXPECT_EQ(vk::keeping::kept_backups(*h.program), kept);
+        EXPECT_NE(window.focused()->value(), 0);
     }
 }

@@ -96,6 +96,23 @@ TEST(LanguageWindow, FlagsSwitchEveryWindowAtOnce) {
     EXPECT_EQ(h.form("Hauptform").control("mnuSprache").text(), "Change Language");
 }
 
+TEST(LanguageWindow, ShownWithTheFocusOnTheChosenLanguageWhichTheArrowKeysSwitch) {
+    AppHarness h;
+    AppHarness::write(h.settings(), "[frmLanguages]\r\nOption2=-1\r\nOption1=0\r\n");
+    h.start();
+    auto& lang = h.form("frmLanguages");
+    h.form("Hauptform").control("mnuSprache").click();
+    EXPECT_TRUE(lang.visible());
+    EXPECT_EQ(lang.focused(), &lang.control("Option2"));
+    // Two options: either way is the other one, and every window follows.
+    lang.focused()->arrow(false);
+    EXPECT_EQ(lang.focused(), &lang.control("Option1"));
+    EXPECT_EQ(texts(h), kEnglish);
+    lang.focused()->arrow(false);
+    EXPECT_EQ(lang.focused(), &lang.control("Option2"));
+    EXPECT_EQ(texts(h), kGerman);
+}
+
 TEST(LanguageWindow, ClosingItStoresBothOptionsAndTheNextStartShowsTheChoice) {
     AppHarness h;
     h.start();

@@ -176,12 +176,13 @@ const WindowTable kWindows[] = {
         {"Option1", 1440, 120, 1215, 375, Look::Plain, Font{"Arial", 9.75}, kText, kFace},
         {"Option2", 1440, 600, 1215, 375, Look::Plain, Font{"Arial", 9.75}, kText, kFace},
     }},
-    {"frmBackups", "mnuSicherungen", 3615, 1455, false, false, false, true, false, kFace, {
-        {"Frame1", 0, 0, 1455, 1500, Look::Plain, {}, {}, kWhite},
+    {"frmBackups", "mnuSicherungen", 5535, 1815, false, false, false, true, false, kFace, {
+        {"Frame1", 0, 0, 1455, 1455, Look::Plain, {}, {}, kWhite},
         {"Image1", 150, 120, 1140, 1200},
         {"Option1", 1680, 120, 1815, 375, Look::Plain, Font{"Arial", 9.75}, kText, kFace},
         {"Option2", 1680, 540, 1815, 375, Look::Plain, Font{"Arial", 9.75}, kText, kFace},
         {"Option3", 1680, 960, 1815, 375, Look::Plain, Font{"Arial", 9.75}, kText, kFace},
+        {"Label1", 120, 1530, 0, 0, Look::Auto, Font{"Arial", 8.25}, kText, kFace},
     }},
     {"frmInfo", "mnuInfo", 4380, 1695, true, true, true, false, true, kFace, {
         {"Info", 120, 120, 0, 0, Look::Auto, Font{"Arial", 9.75, true}, kText, kFace},
@@ -248,92 +249,156 @@ TEST_F(ProductWindows, LayoutAtTheScreensDpi) {
     const auto px = [dpi](double twips) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); };
     RecordProperty("dpi", dpi);
 
-    for (const WindowTable& table : kWindows) {
-        SCOPED_TRACE(table.name);
-        if (table.menu)
-            form("Hauptform").control(table.menu).click();
-        HWND top = window(table.name);
-        ASSERT_TRUE(IsWindowVisible(top));
-        EXPECT_EQ(window_dpi(top), static_cast<UINT>(dpi));
+    // Every text in both languages: German, then English.
+    for (const char* language : {"Option2", "Option1"})
+        for (const WindowTable& table : kWindows) {
+            SCOPED_TRACE(std::string(table.name) + (language[6] == '1' ? " in English" : " in German"));
+            form("frmLanguages").control(language).click();
+            if (table.menu)
+                form("Hauptform").control(table.menu).click();
+            HWND top = window(table.name);
+            ASSERT_TRUE(IsWindowVisible(top));
+            EXPECT_EQ(window_dpi(top), static_cast<UINT>(dpi));
 
-        RECT client, outer;
-        GetClientRect(top, &client);
-        GetWindowRect(top, &outer);
-        EXPECT_EQ(client.right, px(table.width));
-        EXPECT_EQ(client.bottom, px(table.height));
-        // Centred on the screen by the outer size.
-        EXPECT_NEAR(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2, 1);
-        EXPECT_NEAR(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2, 1);
+            RECT client, outer;
+            GetClientRect(top, &client);
+            GetWindowRect(top, &outer);
+            EXPECT_EQ(client.right, px(table.width));
+            EXPECT_EQ(client.bottom, px(table.height));
+            // Centred on the screen by the outer size.
+            EXPECT_NEAR(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2, 1);
+            EXPECT_NEAR(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2, 1);
 
-        const LONG style = GetWindowLongA(top, GWL_STYLE), ex = GetWindowLongA(top, GWL_EXSTYLE);
-        EXPECT_TRUE(style & WS_CAPTION);
-        EXPECT_TRUE(style & WS_SYSMENU);
-        EXPECT_EQ((style & WS_MINIMIZEBOX) != 0, table.minimise);
-        EXPECT_EQ((style & WS_MAXIMIZEBOX) != 0, table.maximise);
-        EXPECT_EQ((style & WS_THICKFRAME) != 0, table.sizable);
-        EXPECT_EQ((ex & WS_EX_TOOLWINDOW) != 0, table.tool);
-        EXPECT_EQ((ex & WS_EX_APPWINDOW) != 0, !table.tool); // in the taskbar
-        EXPECT_EQ(GetWindow(top, GW_OWNER), nullptr);
-        EXPECT_EQ(SendMessageA(top, WM_GETICON, ICON_SMALL, 0) != 0, table.icon);
-        EXPECT_EQ(erased(top), colorref(table.back));
+            const LONG style = GetWindowLongA(top, GWL_STYLE), ex = GetWindowLongA(top, GWL_EXSTYLE);
+            EXPECT_TRUE(style & WS_CAPTION);
+            EXPECT_TRUE(style & WS_SYSMENU);
+            EXPECT_EQ((style & WS_MINIMIZEBOX) != 0, table.minimise);
+            EXPECT_EQ((style & WS_MAXIMIZEBOX) != 0, table.maximise);
+            EXPECT_EQ((style & WS_THICKFRAME) != 0, table.sizable);
+            EXPECT_EQ((ex & WS_EX_TOOLWINDOW) != 0, table.tool);
+            EXPECT_EQ((ex & WS_EX_APPWINDOW) != 0, !table.tool); // in the taskbar
+            EXPECT_EQ(GetWindow(top, GW_OWNER), nullptr);
+            EXPECT_EQ(SendMessageA(top, WM_GETICON, ICON_SMALL, 0) != 0, table.icon);
+            EXPECT_EQ(erased(top), colorref(table.back));
 
-        for (const Row& row : table.rows) {
-            SCOPED_TRACE(row.name);
-            // A control that its view hides is measured shown, as it gets its window when first shown.
-            forms::Control& control = form(table.name).control(row.name);
-            const bool hidden = !control.visible();
-            control.set_visible(true);
-            HWND h = hwnd(table.name, row.name);
-            ASSERT_TRUE(IsWindow(h));
-            const RECT r = rect_in_parent(h);
-            EXPECT_EQ(r.left, px(row.left));
-            EXPECT_EQ(r.top, px(row.top));
-            HFONT font = reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0));
-            if (row.look == Look::Auto) {
-                // Sized to its text as drawn in its font.
-                HDC dc = GetDC(h);
-                HGDIOBJ old = SelectObject(dc, font);
-                const std::string text = text_of(h);
-                RECT need{0, 0, 0, 0};
-                DrawTextA(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_EXPANDTABS);
-                SelectObject(dc, old);
-                ReleaseDC(h, dc);
-                EXPECT_NEAR(r.right - r.left, need.right, 1);
-                EXPECT_NEAR(r.bottom - r.top, need.bottom, 1);
-            } else {
-                EXPECT_EQ(r.right - r.left, px(row.width));
-                EXPECT_EQ(r.bottom - r.top, px(row.height));
-            }
-            if (row.font) {
-                LOGFONTA lf{};
-                ASSERT_TRUE(GetObjectA(font, sizeof lf, &lf));
-                EXPECT_STREQ(lf.lfFaceName, row.font->face);
-                EXPECT_EQ(lf.lfHeight, -static_cast<int>(std::lround(row.font->size * dpi / 72.0)));
-                EXPECT_EQ(lf.lfWeight, row.font->bold ? FW_BOLD : FW_NORMAL);
-                EXPECT_EQ(lf.lfUnderline != 0, row.font->underline);
-            }
-            const bool panel = !row.font && row.back;
-            if (panel) {
-                EXPECT_EQ(erased(h), colorref(*row.back));
-            } else if (row.text) {
-                const Painted p = painted(h);
-                EXPECT_EQ(p.text, colorref(*row.text));
-                EXPECT_EQ(p.transparent, row.transparent);
-                if (row.back) {
-                    EXPECT_EQ(p.back, colorref(*row.back));
+            for (const Row& row : table.rows) {
+                SCOPED_TRACE(row.name);
+                // A control that its view hides is measured shown, as it gets its window when first shown.
+                forms::Control& control = form(table.name).control(row.name);
+                const bool hidden = !control.visible();
+                control.set_visible(true);
+                HWND h = hwnd(table.name, row.name);
+                ASSERT_TRUE(IsWindow(h));
+                const RECT r = rect_in_parent(h);
+                EXPECT_EQ(r.left, px(row.left));
+                EXPECT_EQ(r.top, px(row.top));
+                HFONT font = reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0));
+                if (row.look == Look::Auto) {
+                    // Sized to its text as drawn in its font.
+                    HDC dc = GetDC(h);
+                    HGDIOBJ old = SelectObject(dc, font);
+                    const std::string text = text_of(h);
+                    RECT need{0, 0, 0, 0};
+                    DrawTextA(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_EXPANDTABS);
+                    SelectObject(dc, old);
+                    ReleaseDC(h, dc);
+                    EXPECT_NEAR(r.right - r.left, need.right, 1);
+                    EXPECT_NEAR(r.bottom - r.top, need.bottom, 1);
+                    // Whole inside its parent, with a margin to the right edge as at its left.
+                    RECT room;
+                    GetClientRect(GetParent(h), &room);
+                    EXPECT_LE(r.right, room.right - px(120)) << text << " is " << r.right - r.left << " px wide";
+                    EXPECT_LE(r.bottom, room.bottom) << text;
+                } else {
+                    EXPECT_EQ(r.right - r.left, px(row.width));
+                    EXPECT_EQ(r.bottom - r.top, px(row.height));
                 }
+                if (row.font) {
+                    LOGFONTA lf{};
+                    ASSERT_TRUE(GetObjectA(font, sizeof lf, &lf));
+                    EXPECT_STREQ(lf.lfFaceName, row.font->face);
+                    EXPECT_EQ(lf.lfHeight, -static_cast<int>(std::lround(row.font->size * dpi / 72.0)));
+                    EXPECT_EQ(lf.lfWeight, row.font->bold ? FW_BOLD : FW_NORMAL);
+                    EXPECT_EQ(lf.lfUnderline != 0, row.font->underline);
+                }
+                const bool panel = !row.font && row.back;
+                if (panel) {
+                    EXPECT_EQ(erased(h), colorref(*row.back));
+                } else if (row.text) {
+                    const Painted p = painted(h);
+                    EXPECT_EQ(p.text, colorref(*row.text));
+                    EXPECT_EQ(p.transparent, row.transparent);
+                    if (row.back) {
+                        EXPECT_EQ(p.back, colorref(*row.back));
+                    }
+                }
+                if ((GetWindowLongA(h, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP && !row.font) {
+                    // Pictures fill their control at this DPI.
+                    BITMAP picture{};
+                    ASSERT_TRUE(GetObjectA(reinterpret_cast<HBITMAP>(SendMessageA(h, STM_GETIMAGE, IMAGE_BITMAP, 0)),
+                                           sizeof picture, &picture));
+                    EXPECT_EQ(picture.bmWidth, px(row.width));
+                    EXPECT_EQ(picture.bmHeight, px(row.height));
+                }
+                control.set_visible(!hidden);
             }
-            if ((GetWindowLongA(h, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP && !row.font) {
-                // Pictures fill their control at this DPI.
-                BITMAP picture{};
-                ASSERT_TRUE(GetObjectA(reinterpret_cast<HBITMAP>(SendMessageA(h, STM_GETIMAGE, IMAGE_BITMAP, 0)),
-                                       sizeof picture, &picture));
-                EXPECT_EQ(picture.bmWidth, px(row.width));
-                EXPECT_EQ(picture.bmHeight, px(row.height));
+        }
+}
+
+// Keys typed at the focus, through the program's own message loop, which the posted quit ends once they are read.
+void type_through_the_loop(platform::FrontEnd& front, forms::Program& program, WORD key) {
+    PostMessageA(GetFocus(), WM_KEYDOWN, key, 1);
+    PostMessageA(GetFocus(), WM_KEYUP, key, 0xC0000001);
+    PostQuitMessage(0);
+    front.run(program);
+}
+
+TEST_F(ProductWindows, AnOptionWindowFocusesTheSelectedOptionAndArrowKeysMoveTheSelection) {
+    struct Key {
+        WORD key;
+        const char* selected; // focused, checked, the group's one tab stop
+    };
+    struct Case {
+        const char* window;
+        const char* menu;
+        const char* selected; // before it shows, not the first option
+        std::vector<Key> keys;
+    };
+    const Case cases[] = {
+        {"frmBackups",
+         "mnuSicherungen",
+         "Option2",
+         {{VK_DOWN, "Option3"}, {VK_RIGHT, "Option1"}, {VK_UP, "Option3"}, {VK_LEFT, "Option2"}}},
+        {"frmLanguages", "mnuSprache", "Option2", {{VK_DOWN, "Option1"}, {VK_UP, "Option2"}, {VK_LEFT, "Option1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        form(c.window).control(c.selected).click();
+        form("Hauptform").control(c.menu).click();
+        HWND top = window(c.window);
+        activate(top);
+        ASSERT_EQ(GetActiveWindow(), top);
+        const auto expect_at = [&](const char* selected) {
+            EXPECT_EQ(GetFocus(), hwnd(c.window, selected));
+            for (const auto& option : form(c.window).controls()) {
+                if (option->kind() != forms::Kind::OptionButton)
+                    continue;
+                SCOPED_TRACE(option->name());
+                HWND h = reinterpret_cast<HWND>(front->window(*option));
+                const bool it = option->name() == selected;
+                EXPECT_EQ(SendMessageA(h, BM_GETCHECK, 0, 0), it ? BST_CHECKED : BST_UNCHECKED);
+                EXPECT_EQ((GetWindowLongA(h, GWL_STYLE) & WS_TABSTOP) != 0, it);
+                EXPECT_EQ(option->value() != 0, it);
             }
-            control.set_visible(!hidden);
+        };
+        expect_at(c.selected);
+        for (const Key& k : c.keys) {
+            SCOPED_TRACE(k.key);
+            type_through_the_loop(*front, *program, k.key);
+            expect_at(k.selected);
         }
     }
+    EXPECT_EQ(text_of(window("frmLanguages")), "+Languages") << "English chosen by its arrow key";
 }
 
 // The completion view's line with the longest texts it shows, in both languages, wrapped as the label wraps them,
