@@ -171,17 +171,23 @@ TEST_F(Inspect, WhatTheCheckFinds) {
 }
 
 TEST_F(Inspect, AStopEndsTheCheckWithNothingKnown) {
-    for (const int answers : {0, 1}) {
-        SCOPED_TRACE(answers);
+    // Stopped before the first file, and inside the large one, between two chunks.
+    for (const std::uint64_t stop_at : {std::uint64_t{0}, std::uint64_t{1} << 20}) {
+        SCOPED_TRACE(stop_at);
         fs::remove_all(keep);
         back_up("+Vemokeep_2026-12-24", 1, kFiles);
         AppHarness::write(keep / "+Vemokeep_2026-12-24" / "notes.txt", "changed");
         const auto before = vk::test::snapshot(h.target);
-        int calls = 0;
-        const Checked found = vk::backup::check_backup(h.system, known().at(0),
-                                                       [&](std::uint64_t, std::uint64_t) { return calls++ < answers; });
+        int after_stop = -1;
+        std::uint64_t stopped_at = 0;
+        const Checked found = vk::backup::check_backup(h.system, known().at(0), [&](std::uint64_t done, std::uint64_t) {
+            if (after_stop >= 0 || done >= stop_at)
+                ++after_stop;
+            return after_stop < 0;
+        });
         EXPECT_TRUE(found.stopped);
-        EXPECT_EQ(calls, answers + 1) << "no word after the stop";
+        EXPECT_EQ(after_stop, 0) << "no word after the stop";
+        EXPECT_LT(stopped_at, stop_at + vk::platform::Hashing::kChunk) << "heard within the file, chunk by chunk";
         EXPECT_EQ(found.intact, 0u);
         EXPECT_TRUE(found.changed.empty() && found.missing.empty() && found.added.empty());
         EXPECT_EQ(vk::test::snapshot(h.target), before);
