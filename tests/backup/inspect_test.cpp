@@ -181,6 +181,8 @@ TEST_F(Inspect, AStopEndsTheCheckWithNothingKnown) {
         int after_stop = -1;
         std::uint64_t stopped_at = 0;
         const Checked found = vk::backup::check_backup(h.system, known().at(0), [&](std::uint64_t done, std::uint64_t) {
+            if (after_stop < 0 && done >= stop_at)
+                stopped_at = done;
             if (after_stop >= 0 || done >= stop_at)
                 ++after_stop;
             return after_stop < 0;
