@@ -100,6 +100,16 @@ void Control::set_value(double value) {
             on_click();
         return;
     }
+    if (state_.kind == Kind::ProgressBar) {
+        if (value < 0 || value > 100)
+            throw Error("invalid property value");
+        const int v = static_cast<int>(value);
+        if (v != value_) {
+            value_ = v;
+            changed(Prop::Value);
+        }
+        return;
+    }
     throw Error("control has no value");
 }
 

@@ -233,6 +233,27 @@ class ListWindow : public ControlWindow {
     bool combo_;
 };
 
+// Progress bar: the common control, from 0 to 100 as the model holds it.
+class ProgressWindow : public ControlWindow {
+  public:
+    using ControlWindow::ControlWindow;
+    void update(Prop prop) override {
+        if (prop == Prop::Value)
+            fill();
+        else if (prop != Prop::Text)
+            ControlWindow::update(prop);
+    }
+
+  protected:
+    Look look() const override { return {PROGRESS_CLASSA, 0}; }
+    bool shows_text() const override { return false; }
+    void fill() override {
+        SendMessageA(hwnd_, PBM_SETRANGE32, 0, 100);
+        SendMessageA(hwnd_, PBM_SETPOS, static_cast<WPARAM>(control_.value()), 0);
+    }
+    HBRUSH paint_colors(HDC) override { return nullptr; }
+};
+
 // Frame and picture box: a window of our class hosting its controls; a frame with a border draws a group box.
 class PanelWindow : public ControlWindow {
   public:
@@ -304,9 +325,9 @@ void ControlWindow::create(HWND parent, int id) {
     const std::string text = shows_text() ? to_ansi(control_.text()) : std::string();
     // Made in its place, so that place() has nothing left to move for most kinds.
     const RECT at = designed_rect();
-    hwnd_ = CreateWindowExA(kind.ex_style, kind.window_class, text.c_str(), style, at.left, at.top,
-                            at.right - at.left, at.bottom - at.top, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), &host_);
+    hwnd_ = CreateWindowExA(kind.ex_style, kind.window_class, text.c_str(), style, at.left, at.top, at.right - at.left,
+                            at.bottom - at.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                            GetModuleHandleA(nullptr), &host_);
     if (!hwnd_)
         return;
     SetWindowSubclass(hwnd_, subclass_proc, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -323,6 +344,7 @@ bool ControlWindow::takes_focus() const {
     case Kind::Image:
     case Kind::Frame:
     case Kind::PictureBox:
+    case Kind::ProgressBar:
     case Kind::MenuItem:
         return false;
     default:
@@ -451,6 +473,8 @@ std::unique_ptr<ControlWindow> make_control_window(ControlHost& host, forms::Con
     case Kind::Frame:
     case Kind::PictureBox:
         return std::make_unique<PanelWindow>(host, control);
+    case Kind::ProgressBar:
+        return std::make_unique<ProgressWindow>(host, control);
     case Kind::MenuItem:
         break;
     }
