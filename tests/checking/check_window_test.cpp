@@ -273,6 +273,10 @@ TEST_F(CheckWindow, SaysWhatTheCheckFound) {
     EXPECT_NE(line.find("\u2026"), std::string::npos) << line;
     auto& result = c(FrmCheck::kResult);
     EXPECT_LE(h.front_end.measure(result.font(), line).width, result.width());
+
+    // The backup gone since the list was made.
+    fs::remove_all(in);
+    EXPECT_EQ(check(), "Cannot read d:\\+Vemokeep\\" + kDated);
 }
 
 TEST_F(CheckWindow, CancelOrACloseDuringTheCheckStopsItAndWritesNothing) {
