@@ -181,23 +181,23 @@ FrmCheck::FrmCheck(forms::Program& program, const platform::System& system, form
 // The design, kept in the compact shape of a layout table.
 // clang-format off
 void FrmCheck::build() {
-    design() = {.width = 6015, .height = 3075,
+    design() = {.width = 6015, .height = 3135,
                 .border = forms::Border::FixedTool, .font = Font{"Arial", 9.75}, .in_taskbar = false};
 
-    add({.name = kLogoPanel, .kind = Kind::Frame, .left = 0, .top = 0, .width = 1455, .height = 3120,
+    add({.name = kLogoPanel, .kind = Kind::Frame, .left = 0, .top = 0, .width = 1455, .height = 3180,
          .back_color = 0x00FFFFFF});
     add({.name = kLogo, .kind = Kind::Image, .container = kLogoPanel, .left = 150, .top = 120, .width = 1140,
          .height = 1200, .picture = "LOGO"});
     auto& list = add({.name = kList, .kind = Kind::ListBox, .left = 1680, .top = 120, .width = 4215, .height = 1215,
                       .tab_index = 0});
     add({.name = kProgress, .kind = Kind::ProgressBar, .left = 1680, .top = 1455, .width = 4215, .height = 255});
-    add({.name = kResult, .kind = Kind::Label, .left = 1680, .top = 1815, .width = kResultWidth, .height = 645,
+    add({.name = kResult, .kind = Kind::Label, .left = 1680, .top = 1815, .width = kResultWidth, .height = 705,
          .font = Font{"Arial", 8.25}, .word_wrap = true});
-    auto& check = add({.name = kCheckButton, .kind = Kind::CommandButton, .left = 1680, .top = 2580, .width = 1335,
+    auto& check = add({.name = kCheckButton, .kind = Kind::CommandButton, .left = 1680, .top = 2640, .width = 1335,
                        .height = 375, .tab_index = 1});
-    auto& cancel = add({.name = kCancelButton, .kind = Kind::CommandButton, .left = 3120, .top = 2580,
+    auto& cancel = add({.name = kCancelButton, .kind = Kind::CommandButton, .left = 3120, .top = 2640,
                         .width = 1335, .height = 375, .enabled = false, .tab_index = 2});
-    auto& close = add({.name = kCloseButton, .kind = Kind::CommandButton, .left = 4560, .top = 2580, .width = 1335,
+    auto& close = add({.name = kCloseButton, .kind = Kind::CommandButton, .left = 4560, .top = 2640, .width = 1335,
                        .height = 375, .tab_index = 3});
 
     list.on_change = [this] {
