@@ -43,6 +43,7 @@ constexpr language::Text kTexts[] = {
     {"Command3", "OK", "Close"},
     {"mnuDatei", "Datei", "File"},
     {"mnuSicherungstarten", "Sicherung starten", "Sa&ve"},
+    {"mnuSicherungpruefen", "Sicherung pr\u00fcfen \u2026", "Check a backup \u2026"},
     {"mnuBeenden", "Beenden", "E&xit"},
     {"mnuOptionen", "Optionen", "Options"},
     {"mnuInitialen", "Initialen hinzuf\xC3\xBCgen", "Add Initials"},
@@ -325,6 +326,7 @@ void Hauptform::build_menus() {
     static constexpr Item kItems[] = {
         {"mnuDatei", "", "", ""},
         {"mnuSicherungstarten", "mnuDatei", "", "Ctrl+S"},
+        {"mnuSicherungpruefen", "mnuDatei", "", ""},
         {"mnuStrich1", "mnuDatei", "-", ""},
         {"mnuBeenden", "mnuDatei", "", ""},
         {"mnuOptionen", "", "", ""},
@@ -350,6 +352,7 @@ void Hauptform::build_menus() {
     control("mnuInitialen").on_click = show(window_names::kInitials);
     control("mnuSprache").on_click = show(window_names::kLanguages);
     control("mnuSicherungen").on_click = show(window_names::kBackups);
+    control("mnuSicherungpruefen").on_click = show(window_names::kCheck);
     control("mnuDisclaimer").on_click = show(window_names::kDisclaimer);
     control("mnuInfo").on_click = show(window_names::kInfo);
 }

@@ -1,6 +1,7 @@
 // Registration of the product's windows.
 #include "app/program_forms.h"
 #include "app/hauptform.h"
+#include "checking/frm_check.h"
 #include "core/window_names.h"
 #include "infowindows/frm_disclaimer.h"
 #include "infowindows/frm_info.h"
@@ -18,6 +19,7 @@ void register_forms(forms::Program& program, const platform::System& system, for
     program.add<infowindows::FrmDisclaimer>(choices);
     program.add<infowindows::FrmInfo>(system, toolkit);
     program.add<keeping::FrmBackups>(system, choices);
+    program.add<checking::FrmCheck>(system, toolkit, choices);
 }
 
 void start(forms::Program& program) {

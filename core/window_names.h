@@ -11,10 +11,11 @@ inline constexpr std::string_view kInitials = "frmInitialen";
 inline constexpr std::string_view kDisclaimer = "frmDisclaimer";
 inline constexpr std::string_view kInfo = "frmInfo";
 inline constexpr std::string_view kBackups = "frmBackups";
+inline constexpr std::string_view kCheck = "frmCheck";
 
 // The language broadcast re-labels these in this order, loading each one that is not loaded.
 inline constexpr std::array kBroadcastOrder{kMain, kDisclaimer, kInitials, kLanguages};
 // Then these, only those loaded: each reads the language itself when it loads.
-inline constexpr std::array kBroadcastWhileLoaded{kBackups};
+inline constexpr std::array kBroadcastWhileLoaded{kBackups, kCheck};
 
 } // namespace vk::window_names

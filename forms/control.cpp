@@ -99,6 +99,16 @@ void Control::set_value(double value) {
             on_click();
         return;
     }
+    if (state_.kind == Kind::ProgressBar) {
+        if (value < 0 || value > 100)
+            throw Error("invalid property value");
+        const int v = static_cast<int>(value);
+        if (v != value_) {
+            value_ = v;
+            changed(Prop::Value);
+        }
+        return;
+    }
     throw Error("control has no value");
 }
 
@@ -233,6 +243,7 @@ bool Control::takes_focus() const {
     case Kind::Image:
     case Kind::Frame:
     case Kind::PictureBox:
+    case Kind::ProgressBar:
     case Kind::MenuItem:
         return false;
     default:

@@ -26,6 +26,7 @@ enum class Kind {
     DriveList,
     ListBox,
     ComboBox,
+    ProgressBar,
     MenuItem,
 };
 
@@ -152,7 +153,8 @@ class Control {
     int max_length() const { return state_.max_length; }
 
     // Option button: -1 selected, 0 not; any non-zero selects, and becoming selected clears the other
-    // option buttons of the same container and runs on_click. Check box: 0, 1 or 2, else vk::Error.
+    // option buttons of the same container and runs on_click. Check box: 0, 1 or 2, else vk::Error. Progress
+    // bar: how far, 0 to 100, else vk::Error; setting it runs nothing.
     int value() const { return value_; }
     void set_value(double value);
 

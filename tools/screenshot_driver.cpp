@@ -110,6 +110,7 @@ void close_window(HWND window) {
 const Texts kLanguages{L"+Languages", L"+Sprachen"};
 const Texts kInitials{L"+Initials", L"+Initialen"};
 const Texts kBackups{L"+Keep backups", L"+Sicherungen behalten"};
+const Texts kCheck{L"+Check a backup", L"+Sicherung pr\u00fcfen"};
 
 // Opens a window from the menu, captures it and closes it again.
 void shoot_from_menu(const Run& run, int top, int item, const Texts& captions, const std::wstring& name) {
@@ -127,6 +128,23 @@ void shoot_windows(const Run& run, const std::wstring& language) {
     shoot_from_menu(run, 1, 3, kBackups, L"backups-" + language);
 }
 
+// The check window on D:'s backups with the newest one checked; the drive list is put back as it was.
+void shoot_check(const Run& run, const std::wstring& language) {
+    HWND drives = control_of_class(run.main, L"ComboBox");
+    const std::wstring before = shown_entry(drives);
+    if (!choose_drive(drives, L'd'))
+        give_up(L"no drive d: in the drive list");
+    menu(run, 0, 1);
+    HWND window = wait_for(run, kCheck);
+    click(child(window, L"Button", {L"Check", L"Pr\u00fcfen"}));
+    if (!wait_until([window] { return shown(find_child(window, L"Static", {L"Intact", L"Unversehrt"})); }, kTimeout))
+        give_up(L"the check did not end");
+    shoot(run, window, L"check-" + language);
+    close_window(window);
+    if (!before.empty() && !choose_drive(drives, before[0]))
+        give_up(L"the drive list could not be put back");
+}
+
 // Picks the option of the other language in the language window, then closes it, which stores the choice.
 void choose_language(const Run& run, std::wstring_view english_caption, std::wstring_view german_caption) {
     menu(run, 1, 2);
@@ -141,6 +159,7 @@ void walk(Run& run) {
     run.main = wait_for(run, {L" +Vemokeep v1.0"});
     shoot(run, run.main, L"main-idle-en");
     shoot_windows(run, L"en");
+    shoot_check(run, L"en");
     shoot_from_menu(run, 2, 2, {L"+Vemokeep"}, L"about");
 
     choose_language(run, L"German", L"Deutsch");
@@ -149,6 +168,7 @@ void walk(Run& run) {
     shoot_from_menu(run, 1, 0, kInitials, L"initials-de");
     shoot_from_menu(run, 2, 0, {L"+Disclaimer"}, L"disclaimer-de");
     shoot_from_menu(run, 1, 3, kBackups, L"backups-de");
+    shoot_check(run, L"de");
 
     // A backup onto D: for the completion view, then the language changed there.
     if (!choose_drive(control_of_class(run.main, L"ComboBox"), L'd'))

@@ -233,6 +233,27 @@ class ListWindow : public ControlWindow {
     bool combo_;
 };
 
+// Progress bar: the common control, from 0 to 100 as the model holds it.
+class ProgressWindow : public ControlWindow {
+  public:
+    using ControlWindow::ControlWindow;
+    void update(Prop prop) override {
+        if (prop == Prop::Value)
+            fill();
+        else if (prop != Prop::Text)
+            ControlWindow::update(prop);
+    }
+
+  protected:
+    Look look() const override { return {PROGRESS_CLASSA, 0}; }
+    bool shows_text() const override { return false; }
+    void fill() override {
+        SendMessageA(hwnd_, PBM_SETRANGE32, 0, 100);
+        SendMessageA(hwnd_, PBM_SETPOS, static_cast<WPARAM>(control_.value()), 0);
+    }
+    HBRUSH paint_colors(HDC) override { return nullptr; }
+};
+
 // Frame and picture box: a window of our class hosting its controls; a frame with a border draws a group box.
 class PanelWindow : public ControlWindow {
   public:
@@ -442,6 +463,8 @@ std::unique_ptr<ControlWindow> make_control_window(ControlHost& host, forms::Con
     case Kind::Frame:
     case Kind::PictureBox:
         return std::make_unique<PanelWindow>(host, control);
+    case Kind::ProgressBar:
+        return std::make_unique<ProgressWindow>(host, control);
     case Kind::MenuItem:
         break;
     }

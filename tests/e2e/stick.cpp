@@ -16,8 +16,8 @@ const MainTexts kEnglish{
     L"Close",
     L"Your Backup was successful.\nExit Program:",
     L"Your Backup was not successful.\nExit Program:",
-    {L"File", L"  Sa&ve", L"  -", L"  E&xit", L"Options", L"  Add Initials", L"  -", L"  Change Language",
-     L"  Keep backups \u2026", L"?", L"  Disclaimer", L"  -", L"  &Info"},
+    {L"File", L"  Sa&ve", L"  Check a backup \u2026", L"  -", L"  E&xit", L"Options", L"  Add Initials", L"  -",
+     L"  Change Language", L"  Keep backups \u2026", L"?", L"  Disclaimer", L"  -", L"  &Info"},
 };
 
 const MainTexts kGerman{
@@ -26,8 +26,9 @@ const MainTexts kGerman{
     L"OK",
     L"Der Sicherungsvorgang war erfolgreich. Klicken sie OK um das Programm zu beenden.",
     L"Der Sicherungsvorgang war nicht erfolgreich. Klicken sie OK um das Programm zu beenden.",
-    {L"Datei", L"  Sicherung starten", L"  -", L"  Beenden", L"Optionen", L"  Initialen hinzuf\u00fcgen", L"  -",
-     L"  Sprache \u00e4ndern", L"  Sicherungen behalten \u2026", L"?", L"  Haftungsausschluss", L"  -", L"  &Info"},
+    {L"Datei", L"  Sicherung starten", L"  Sicherung pr\u00fcfen \u2026", L"  -", L"  Beenden", L"Optionen",
+     L"  Initialen hinzuf\u00fcgen", L"  -", L"  Sprache \u00e4ndern", L"  Sicherungen behalten \u2026", L"?",
+     L"  Haftungsausschluss", L"  -", L"  &Info"},
 };
 
 std::wstring env(const wchar_t* name) {

@@ -28,6 +28,7 @@ class Sample : public Form {
         auto& b = add({.name = "OptB", .kind = Kind::OptionButton, .container = "Frame1"});
         add({.name = "OptC", .kind = Kind::OptionButton}); // another group: the form itself
         add({.name = "Check", .kind = Kind::CheckBox});
+        add({.name = "Progress", .kind = Kind::ProgressBar});
         add({.name = "List", .kind = Kind::ListBox});
         add({.name = "Drive", .kind = Kind::DriveList});
         add({.name = "Text", .kind = Kind::TextBox, .max_length = 4});
@@ -200,6 +201,21 @@ TEST_F(Fixture, CheckBoxRefusesValuesOutsideItsRange) {
     EXPECT_THROW(check.set_value(3), vk::Error);
     EXPECT_THROW(check.set_value(-1), vk::Error);
     EXPECT_EQ(check.value(), 2);
+}
+
+TEST_F(Fixture, ProgressBarTakesHowFarAndTellsOnlyChanges) {
+    auto& bar = form.control("Progress");
+    int told = 0;
+    observer.on_control = [&](Control& c, Prop prop) { told += &c == &bar && prop == Prop::Value; };
+    EXPECT_EQ(bar.value(), 0);
+    bar.set_value(42.7);
+    EXPECT_EQ(bar.value(), 42);
+    bar.set_value(42);
+    bar.set_value(100);
+    EXPECT_EQ(told, 2);
+    EXPECT_THROW(bar.set_value(101), vk::Error);
+    EXPECT_THROW(bar.set_value(-1), vk::Error);
+    EXPECT_EQ(bar.value(), 100);
 }
 
 TEST_F(Fixture, ListPositionsAndDrives) {

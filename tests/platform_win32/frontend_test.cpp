@@ -53,6 +53,7 @@ enum Id {
     kDrive,
     kItems,
     kHidden,
+    kProgress,
     kMenuFile,
     kMenuSave,
     kMenuSep,
@@ -120,6 +121,7 @@ class Sampler : public forms::Form {
         hidden.enabled = false;
         hidden.tab_index = 6;
         add(hidden);
+        add(control_design("prgDone", Kind::ProgressBar, 2760, 2880, 1800, 240));
         add(control_design("mnuFile", Kind::MenuItem, 0, 0, 0, 0, "&File"));
         auto save = control_design("mnuSave", Kind::MenuItem, 0, 0, 0, 0, "Sa&ve");
         save.container = "mnuFile";
@@ -288,6 +290,7 @@ TEST_F(Win32FrontEnd, EveryControlIsAStandardWindowOfItsKind) {
         {"picWell", {}, "VkPanel", "", nullptr, true, kWell},
         {"cboDrive", {}, "ComboBox", "c: [System]", nullptr, true, kDrive},
         {"lstItems", {}, "ListBox", "", nullptr, true, kItems},
+        {"prgDone", {}, PROGRESS_CLASSA, "", nullptr, true, kProgress},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -431,6 +434,9 @@ TEST_F(Win32FrontEnd, ModelChangesShowInTheWindows) {
     EXPECT_EQ(SendMessageA(hwnd("lstItems"), LB_GETCURSEL, 0, 0), 2);
     form->control("cboDrive").set_drive("e:");
     EXPECT_EQ(text_of(hwnd("cboDrive")), "e: [Stick]");
+    form->control("prgDone").set_value(40);
+    EXPECT_EQ(SendMessageA(hwnd("prgDone"), PBM_GETPOS, 0, 0), 40);
+    EXPECT_EQ(SendMessageA(hwnd("prgDone"), PBM_GETRANGE, FALSE, 0), 100);
 
     HMENU file = GetSubMenu(GetMenu(window()), 0);
     form->control("mnuSave").set_text("Sicherung starten");

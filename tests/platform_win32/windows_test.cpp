@@ -184,6 +184,16 @@ const WindowTable kWindows[] = {
         {"Option3", 1680, 960, 1815, 375, Look::Plain, Font{"Arial", 9.75}, kText, kFace},
         {"Label1", 120, 1530, 0, 0, Look::Auto, Font{"Arial", 8.25}, kText, kFace},
     }},
+    {"frmCheck", "mnuSicherungpruefen", 6015, 3135, false, false, false, true, false, kFace, {
+        {"Frame1", 0, 0, 1455, 3180, Look::Plain, {}, {}, kWhite},
+        {"Image1", 150, 120, 1140, 1200},
+        {"List1", 1680, 120, 4215, 1215, Look::Plain, Font{"Arial", 9.75}},
+        {"ProgressBar1", 1680, 1455, 4215, 255},
+        {"Label1", 1680, 1815, 4215, 705, Look::Plain, Font{"Arial", 8.25}, kText, kFace},
+        {"Command1", 1680, 2640, 1335, 375, Look::Plain, Font{"Arial", 9.75}},
+        {"Command2", 3120, 2640, 1335, 375, Look::Plain, Font{"Arial", 9.75}},
+        {"Command3", 4560, 2640, 1335, 375, Look::Plain, Font{"Arial", 9.75}},
+    }},
     {"frmInfo", "mnuInfo", 4380, 1695, true, true, true, false, true, kFace, {
         {"Info", 120, 120, 0, 0, Look::Auto, Font{"Arial", 9.75, true}, kText, kFace},
         {"Label4", 120, 480, 0, 0, Look::Auto, Font{"Arial", 8.25, false, true}, kText, kFace},
@@ -432,6 +442,73 @@ TEST_F(ProductWindows, TheCompletionLinesLongestTextsFitAtTheScreensDpi) {
         ReleaseDC(h, dc);
         EXPECT_LE(need.right, box.right);
         EXPECT_LE(need.bottom, box.bottom);
+    }
+}
+
+// The size of a text as the control draws it in its own font, lines broken where the text breaks them.
+SIZE drawn(HWND control, const std::string& text) {
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    RECT need{0, 0, 0, 0};
+    DrawTextA(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return {need.right, need.bottom};
+}
+
+// The check window's longest texts in both languages, each within its control at this DPI: the buttons, the list's
+// lines beside its scroll bar, and three result lines.
+TEST_F(ProductWindows, LayoutOfTheCheckWindowCutsNoText) {
+    struct Case {
+        const char* language; // the language window's option
+        std::vector<std::string> list;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"Option1",
+         {"2026-12-24  99,999.9 MB  999,999 files", "No backup of this stick on D:"},
+         "Changed: 999,999, first: docs/pl\u2026n.txt\nMissing: 999,999, first: docs/pl\u2026n.txt\n"
+         "Added: 999,999, first: docs/pl\u2026n.txt"},
+        {"Option2",
+         {"24.12.2026  99.999,9 MB  999.999 Dateien", "Keine Sicherung dieses Sticks auf D:"},
+         "Ge\u00e4ndert: 999.999, zuerst: docs/pl\u2026n.txt\nFehlt: 999.999, zuerst: docs/pl\u2026n.txt\n"
+         "Hinzugef\u00fcgt: 999.999, zuerst: docs/pl\u2026n.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        form("frmLanguages").control(c.language).click();
+        form("Hauptform").control("mnuSicherungpruefen").click();
+        for (const char* name : {"Command1", "Command2", "Command3"}) {
+            HWND button = hwnd("frmCheck", name);
+            RECT client;
+            GetClientRect(button, &client);
+            // The button's frame and a little room on each side.
+            EXPECT_LE(drawn(button, text_of(button)).cx + 4 * GetSystemMetrics(SM_CXEDGE), client.right)
+                << text_of(button);
+        }
+        // Enough lines for the scroll bar to show.
+        forms::Control& list = form("frmCheck").control("List1");
+        std::vector<std::string> lines;
+        for (int i = 0; i < 4; ++i)
+            lines.insert(lines.end(), c.list.begin(), c.list.end());
+        list.set_items(lines, 0);
+        HWND box = hwnd("frmCheck", "List1");
+        EXPECT_TRUE(GetWindowLongA(box, GWL_STYLE) & WS_VSCROLL);
+        RECT inside;
+        GetClientRect(box, &inside);
+        for (int i = 0; i < static_cast<int>(c.list.size()); ++i) {
+            char item[256] = {};
+            SendMessageA(box, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+            EXPECT_LE(drawn(box, item).cx + 2 * GetSystemMetrics(SM_CXEDGE), inside.right) << item;
+        }
+        form("frmCheck").control("Label1").set_text(c.result);
+        HWND result = hwnd("frmCheck", "Label1");
+        RECT area;
+        GetClientRect(result, &area);
+        const SIZE need = drawn(result, text_of(result));
+        EXPECT_LE(need.cx, area.right);
+        EXPECT_LE(need.cy, area.bottom);
+        form("frmCheck").request_close();
     }
 }
 

@@ -1,0 +1,44 @@
+// Checking a backup years later: this stick's backups on a drive, and one backup's files held against its
+// manifest. Reads only; nothing here writes.
+#pragma once
+#include "core/backup_record.h"
+#include "core/drive.h"
+#include "platform/system.h"
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vk::backup {
+
+// The stick's identity as it is now is `known_identity` (backup/identity.h), which never writes.
+
+struct KnownBackup {
+    std::string folder; // its name in the drive's +Vemokeep
+    std::string path;   // "d:\+Vemokeep\<folder>"
+    backup_record::Record record;
+};
+
+// This stick's backups on `target`: each folder whose record is valid, names it exactly and carries this
+// identity and serial, newest first by sequence. Those without a manifest are among them. Nothing when the
+// stick has no identity or the drive holds no backups.
+std::vector<KnownBackup> stick_backups(const platform::System& system, const Drive& target, const std::string& identity,
+                                       std::uint32_t serial);
+
+struct Checked {
+    unsigned intact = 0;                                    // files found with the manifest's digest
+    std::vector<std::string> missing{}, changed{}, added{}; // paths below the folder with '/', in path order
+    bool stopped = false;                                   // `progress` said stop: nothing is known
+    bool damaged_manifest = false; // not the bytes the record hashed, or not this folder's manifest
+    bool no_manifest = false;      // the record names none, or it is not there
+    std::string unreadable{};      // set: this file (or folder) could not be read, the check ended
+};
+
+// Reads the backup's manifest, checks its SHA-256 against the record, then hashes every file of the folder
+// and compares. `progress` hears the bytes hashed of all the files' bytes as the walk found them, before the
+// first file and as each one is read; when it says false the check stops. Uses only the listing and reading
+// of files and the hashing service, so it may run on a worker thread.
+Checked check_backup(const platform::System& system, const KnownBackup& backup,
+                     const std::function<bool(std::uint64_t done, std::uint64_t total)>& progress);
+
+} // namespace vk::backup
