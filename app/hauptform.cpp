@@ -259,7 +259,8 @@ std::string last_backup_line(Language language, const std::optional<backup::Last
     if (!last || last->date.size() != 10)
         return "";
     const std::string& d = last->date; // yyyy-mm-dd
-    const std::string date = language == Language::German ? d.substr(8, 2) + "." + d.substr(5, 2) + "." + d.substr(0, 4) : d;
+    const std::string date =
+        language == Language::German ? d.substr(8, 2) + "." + d.substr(5, 2) + "." + d.substr(0, 4) : d;
     return replaced(replaced(text(Message::LastBackup, language), "{date}", date), "{drive}", last->drive.shown());
 }
 
@@ -372,7 +373,7 @@ void Hauptform::Set_Language() {
     const Reason& reason = last_.reason;
     control(kOutcomeText).set_text(text(reason.why != Why::None ? Message::Failure : Message::Success, language));
     control(kDriveList).set_tool_tip(text(Message::DriveHint, language));
-    control(kLine).set_text(checking_ == backup::Checking::Stick    ? text(Message::CheckingStick, language)
+    control(kLine).set_text(checking_ == backup::Checking::Stick ? text(Message::CheckingStick, language)
                             : checking_ == backup::Checking::Backup
                                 ? text(Message::CheckingBackup, language) +
                                       (percent_ < 0 ? std::string() : " " + std::to_string(percent_) + " %")
