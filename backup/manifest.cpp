@@ -35,15 +35,24 @@ void files_of(const std::vector<Node>& nodes, std::string& relative, std::vector
 } // namespace
 
 Hashed hash_backup(platform::Hashing& hashing, const Walk& walk, const Destination& destination,
-                   const std::function<bool(unsigned percent)>& answer) {
+                   const std::function<bool(unsigned percent)>& answer,
+                   const std::map<std::string, std::string>& known) {
     std::vector<File> files;
     std::string relative;
     files_of(walk.copied, relative, files);
+    Hashed hashed;
+    if (!known.empty())
+        std::erase_if(files, [&](const File& file) {
+            const auto digest = known.find(file.manifest);
+            if (digest == known.end())
+                return false;
+            hashed.entries.push_back({file.manifest, digest->second});
+            return true;
+        });
     std::uint64_t total = 0;
     for (const File& file : files)
         total += file.size;
 
-    Hashed hashed;
     std::atomic<std::uint64_t> done{0};
     std::atomic<bool> stop{false};
     std::mutex mutex;
