@@ -1,5 +1,6 @@
 // Main window: a view that builds a request from the user's choices, runs it, and shows the outcome.
 #include "app/hauptform.h"
+#include "app/link_choice.h"
 #include "backup/last.h"
 #include "backup/name.h"
 #include "core/error.h"
@@ -49,6 +50,7 @@ constexpr language::Text kTexts[] = {
     {"mnuInitialen", "Initialen hinzuf\xC3\xBCgen", "Add Initials"},
     {"mnuSprache", "Sprache \xC3\xA4ndern", "Change Language"},
     {"mnuSicherungen", "Sicherungen behalten \xE2\x80\xA6", "Keep backups \xE2\x80\xA6"},
+    {"mnuVerknuepfen", "Unver\xC3\xA4nderte Dateien verkn\xC3\xBCpfen", "Link unchanged files"},
     {"mnuDisclaimer", "Haftungsausschluss", "Disclaimer"},
 };
 
@@ -335,6 +337,7 @@ void Hauptform::build_menus() {
         {"mnuStrich2", "mnuOptionen", "-", ""},
         {"mnuSprache", "mnuOptionen", "", ""},
         {"mnuSicherungen", "mnuOptionen", "", ""},
+        {"mnuVerknuepfen", "mnuOptionen", "", ""},
         {"mnuQuestions", "", "?", ""},
         {"mnuDisclaimer", "mnuQuestions", "", ""},
         {"mnuStrich3", "mnuQuestions", "-", ""},
@@ -354,6 +357,14 @@ void Hauptform::build_menus() {
     control("mnuSprache").on_click = show(window_names::kLanguages);
     control("mnuSicherungen").on_click = show(window_names::kBackups);
     control("mnuSicherungpruefen").on_click = show(window_names::kCheck);
+    auto& link = control("mnuVerknuepfen");
+    choices_.link = load_link_choice(system_);
+    link.set_checked(choices_.link);
+    link.on_click = [this, &link] {
+        choices_.link = !choices_.link;
+        link.set_checked(choices_.link);
+        store_link_choice(system_, choices_.link);
+    };
     control("mnuDisclaimer").on_click = show(window_names::kDisclaimer);
     control("mnuInfo").on_click = show(window_names::kInfo);
 }
@@ -450,7 +461,8 @@ backup::Request Hauptform::request() {
             .target = choices_.target,
             .initials = choices_.initials,
             .keep = choices_.keep,
-            .language = language::current(program(), choices_)};
+            .language = language::current(program(), choices_),
+            .link = choices_.link};
 }
 
 void Hauptform::checking(backup::Checking what) {

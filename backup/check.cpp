@@ -2,6 +2,7 @@
 #include "backup/check.h"
 #include "core/backup_rules.h"
 #include "core/path.h"
+#include <algorithm>
 
 namespace vk::backup {
 namespace {
@@ -36,11 +37,12 @@ struct Before {
 
 std::optional<Reason> check_before_copy(const std::vector<Node>& copied, const std::string& stick_root,
                                         const std::string& backup_folder, const Drive& target_drive,
-                                        const platform::Volume& target) {
+                                        const platform::Volume& target, std::uint64_t shared) {
     if (!target.ready)
         return Reason{.why = Why::NotReady, .drive = target_drive};
     Before before{stick_root, backup_folder, target_drive, target};
     before.visit(copied);
+    before.needed -= std::min(shared, before.needed);
     if (before.path_reason)
         return before.path_reason;
     if (before.fat_reason)

@@ -4,6 +4,7 @@
 #include "backup/walk.h"
 #include "core/drive.h"
 #include "platform/drives.h"
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,9 +12,10 @@
 namespace vk::backup {
 
 // The first refusal of the stick's content going to `backup_folder` on `target`: a path the shell cannot
-// write, a file FAT cannot hold, more than the free space. `stick_root` names the entries ("e:\").
+// write, a file FAT cannot hold, more than the free space. `stick_root` names the entries ("e:\"). The
+// `shared` bytes (files linked to an earlier backup) take no space.
 std::optional<Reason> check_before_copy(const std::vector<Node>& copied, const std::string& stick_root,
                                         const std::string& backup_folder, const Drive& target_drive,
-                                        const platform::Volume& target);
+                                        const platform::Volume& target, std::uint64_t shared = 0);
 
 } // namespace vk::backup

@@ -15,33 +15,39 @@ namespace {
 constexpr std::uint16_t kPruneFlags =
     shell_record::kAllowUndo | shell_record::kNoConfirmation | shell_record::kWantNukeWarning;
 
-void survey(platform::Files& files, const std::string& folder, backup_keeping::Found& found) {
-    for (const auto& entry : files.list_folder(folder)) {
+void survey(platform::Files& files, const std::string& folder, std::vector<Node>& nodes, backup_keeping::Found& found) {
+    auto listing = files.list_folder(folder);
+    nodes.reserve(listing.size());
+    for (auto& entry : listing) {
         found.reparse = found.reparse || entry.reparse;
-        if (entry.folder) {
+        Node& node = nodes.emplace_back(Node{std::move(entry), {}});
+        if (node.entry.folder) {
             ++found.folders;
-            if (!entry.reparse)
-                survey(files, path::join(folder, entry.name), found);
+            if (!node.entry.reparse)
+                survey(files, path::join(folder, node.entry.name), node.children, found);
         } else {
             ++found.files;
-            found.bytes += entry.size;
-            found.newest = std::max(found.newest, entry.modified);
+            found.bytes += node.entry.size;
+            found.newest = std::max(found.newest, node.entry.modified);
         }
     }
 }
 
-// Whether the backup folder holds what its record says, walked again now; unreadable counts as changed.
-bool still_as_recorded(platform::Files& files, const std::string& folder, const backup_record::Record& record) {
-    backup_keeping::Found found;
-    try {
-        survey(files, folder, found);
-    } catch (const Error&) {
-        return false;
-    }
-    return backup_keeping::unchanged(record, found);
-}
-
 } // namespace
+
+std::optional<std::vector<Node>> as_recorded(platform::Files& files, const std::string& folder,
+                                             const backup_record::Record& record) {
+    backup_keeping::Found found;
+    std::vector<Node> nodes;
+    try {
+        survey(files, folder, nodes, found);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    if (!backup_keeping::unchanged(record, found))
+        return std::nullopt;
+    return nodes;
+}
 
 Kept keep(const platform::System& system, std::uintptr_t owner, const Destination& destination,
           const backup_keeping::Stick& stick, const std::vector<backup_keeping::Candidate>& candidates, unsigned keep) {
@@ -57,7 +63,7 @@ Kept keep(const platform::System& system, std::uintptr_t owner, const Destinatio
     std::vector<std::string> going;
     for (const auto& d : due) {
         const std::string folder = path::join(destination.parent, d.folder);
-        if (d.reparse || !still_as_recorded(*system.files, folder, d.record))
+        if (d.reparse || !as_recorded(*system.files, folder, d.record))
             ++kept.changed;
         else if (!system.shell->has_recycle_bin(folder))
             kept.no_recycle_bin = true;

@@ -2,9 +2,12 @@
 // Recycle Bin, each only when it still holds exactly what its record says.
 #pragma once
 #include "backup/name.h"
+#include "backup/walk.h"
 #include "core/backup_keeping.h"
 #include "platform/system.h"
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace vk::backup {
@@ -17,6 +20,11 @@ struct Kept {
     bool no_recycle_bin = false; // some were due, but where they lie there is no Recycle Bin: those stayed
     bool failed = false;         // some were due, and the shell did not move them all
 };
+
+// What the backup folder holds, walked again now, when that is exactly what its record says: nothing added,
+// removed or rewritten, no reparse point inside. Nothing when it changed or cannot be read.
+std::optional<std::vector<Node>> as_recorded(platform::Files& files, const std::string& folder,
+                                             const backup_record::Record& record);
 
 // When `keep` is not 0: this stick's oldest recorded backups beyond `keep` among `candidates` (the folders
 // beside `destination` with their records, its own among them) go to the Recycle Bin through the shell's

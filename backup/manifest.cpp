@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -36,17 +37,26 @@ void files_of(const std::vector<Node>& nodes, std::string& relative, std::vector
 } // namespace
 
 Hashed hash_backup(platform::Hashing& hashing, const Walk& walk, const Destination& destination,
-                   const std::function<bool(unsigned percent)>& answer) {
+                   const std::function<bool(unsigned percent)>& answer,
+                   const std::map<std::string, std::string>& known) {
     std::vector<File> files;
     std::string relative;
     files_of(walk.copied, relative, files);
+    Hashed hashed;
+    if (!known.empty())
+        std::erase_if(files, [&](const File& file) {
+            const auto digest = known.find(file.manifest);
+            if (digest == known.end())
+                return false;
+            hashed.entries.push_back({file.manifest, digest->second});
+            return true;
+        });
     std::uint64_t total = 0;
     for (const File& file : files)
         total += file.size;
 
     // A few workers, as much of the cost is the file system's per file (opening, closing) rather than the
     // reading; each takes the next file, and the digests keep the files' order.
-    Hashed hashed;
     std::vector<std::string> digests(files.size());
     std::atomic<std::size_t> next{0};
     std::atomic<std::uint64_t> done{0};

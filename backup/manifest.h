@@ -7,6 +7,7 @@
 #include "platform/system.h"
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,11 @@ struct Hashed {
 };
 
 // Hashes the walk's files in the backup at `destination` on a worker thread. Meanwhile `answer` runs on the
-// calling thread with how far it is (0 to 100) about every tick; when it says false the hashing stops.
+// calling thread with how far it is (0 to 100) about every tick; when it says false the hashing stops. The
+// files in `known` (manifest path to digest, as hex: the links to an earlier backup) are taken as they are.
 Hashed hash_backup(platform::Hashing& hashing, const Walk& walk, const Destination& destination,
-                   const std::function<bool(unsigned percent)>& answer);
+                   const std::function<bool(unsigned percent)>& answer,
+                   const std::map<std::string, std::string>& known = {});
 
 // Writes the manifest beside the backup's record; the SHA-256 of its bytes (hex) for the record, or nothing
 // when it could not be written and read back.

@@ -14,7 +14,8 @@ std::string two(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-// The folders of the target's +Vemokeep, each with the text of the record named exactly after it.
+} // namespace
+
 std::vector<backup_keeping::Candidate> candidates_in(platform::Files& files, const std::string& parent) {
     const auto entries = files.list_folder(parent);
     std::set<std::string> record_files;
@@ -38,8 +39,6 @@ std::vector<backup_keeping::Candidate> candidates_in(platform::Files& files, con
     return candidates;
 }
 
-} // namespace
-
 Recorded record(const platform::System& system, const Destination& destination, const platform::Volume& stick,
                 const std::string& identity, const Content& content) {
     Recorded recorded;
@@ -55,20 +54,22 @@ Recorded record(const platform::System& system, const Destination& destination, 
     }
     const platform::Moment now = system.clock->now();
     const std::string ms = std::to_string(1000 + now.millisecond % 1000).substr(1);
-    const backup_record::Record record{.folder = destination.name,
-                                       .date = naming::date_stamp(now.date.year, now.date.month, now.date.day),
-                                       .time = two(now.hour) + ":" + two(now.minute) + ":" + two(now.second) + "." + ms,
-                                       .sequence = backup_keeping::next_sequence(recorded.candidates, own),
-                                       .identity = identity,
-                                       .serial = stick.serial,
-                                       .label = stick.label,
-                                       .files = content.tally.files,
-                                       .folders = content.tally.folders,
-                                       .bytes = content.tally.bytes,
-                                       .newest = content.newest,
-                                       .manifest = content.manifest_sha256.empty() ? std::string() : manifest::file_name(destination.name),
-                                       .manifest_sha256 = content.manifest_sha256,
-                                       .program = product::kFullVersion};
+    const backup_record::Record record{
+        .folder = destination.name,
+        .date = naming::date_stamp(now.date.year, now.date.month, now.date.day),
+        .time = two(now.hour) + ":" + two(now.minute) + ":" + two(now.second) + "." + ms,
+        .sequence = backup_keeping::next_sequence(recorded.candidates, own),
+        .identity = identity,
+        .serial = stick.serial,
+        .label = stick.label,
+        .files = content.tally.files,
+        .folders = content.tally.folders,
+        .bytes = content.tally.bytes,
+        .newest = content.newest,
+        .manifest = content.manifest_sha256.empty() ? std::string() : manifest::file_name(destination.name),
+        .manifest_sha256 = content.manifest_sha256,
+        .program = product::kFullVersion,
+        .linking = content.linking};
     const std::string text = backup_record::write(record);
     const std::string record_path = path::join(destination.parent, backup_record::file_name(destination.name));
     try {

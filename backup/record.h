@@ -3,9 +3,11 @@
 #include "backup/name.h"
 #include "backup/walk.h"
 #include "core/backup_keeping.h"
+#include "core/backup_record.h"
 #include "platform/drives.h"
 #include "platform/system.h"
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +15,10 @@ namespace vk::backup {
 
 // What the record of a backup holds beyond the stick and the time.
 struct Content {
-    Tally tally;              // what the backup copied, from the walk that the check compared it with
-    std::uint64_t newest = 0; // the latest last-write time of a file in the backup as the check found it
+    Tally tally;                 // what the backup copied, from the walk that the check compared it with
+    std::uint64_t newest = 0;    // the latest last-write time of a file in the backup as the check found it
     std::string manifest_sha256; // of the manifest beside the record; empty when none could be written
+    std::optional<backup_record::Record::Linking> linking{}; // set when unchanged files were linked
 };
 
 struct Recorded {
@@ -23,6 +26,10 @@ struct Recorded {
     // The folders beside the backup with their records, the new one among them: what keeping chooses from.
     std::vector<backup_keeping::Candidate> candidates;
 };
+
+// The folders of the target's +Vemokeep at `parent`, each with the text of the record named exactly after it;
+// vk::Error when the folder cannot be listed.
+std::vector<backup_keeping::Candidate> candidates_in(platform::Files& files, const std::string& parent);
 
 // Writes the record of the complete backup at `destination` of the stick `stick` with `identity`: its sequence
 // one more than the stick's highest there.

@@ -3,6 +3,7 @@
 #include "backup/check.h"
 #include "backup/copy.h"
 #include "backup/identity.h"
+#include "backup/link.h"
 #include "backup/list.h"
 #include "backup/make.h"
 #include "backup/manifest.h"
@@ -38,14 +39,34 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     if (stick.refusal)
         return refused(*stick.refusal);
     const platform::Volume target_volume = system.drives->volume(target.letter());
-    if (auto refusal = check_before_copy(stick.walk.copied, stick.root, destination->path(), target, target_volume))
+    // Onto another drive only, where the stick's earlier backups are known by its identity.
+    std::optional<Linking> linking;
+    if (request.link && !onto_stick && target_volume.ready)
+        linking = plan_links(system, stick.walk, *destination, {identity, stick_volume.serial},
+                             stick_volume.file_system, target_volume.file_system);
+    if (auto refusal = check_before_copy(stick.walk.copied, stick.root, destination->path(), target, target_volume,
+                                         linking ? linking->bytes(linking->linked) : 0))
         return refused(*refusal);
     if (auto refusal = make_backup_folder(*system.files, *destination))
         return refused(*refusal);
     if (auto refusal = relist_source(system, stick, onto_stick))
         return refused(*refusal);
+    if (linking) {
+        const std::size_t planned = linking->copied.size();
+        const Made made = make_links(*system.files, *linking, *destination, between);
+        if (made == Made::Stopped)
+            return refused({.why = Why::NotChecked, .drive = target});
+        if (made == Made::NoFolder)
+            return refused({.why = Why::NoFolder, .path = destination->path(), .drive = target});
+        // Links that failed are copied instead: those must fit too.
+        const std::uint64_t needed = linking->bytes(linking->copied);
+        if (linking->copied.size() != planned)
+            if (const std::uint64_t free = system.drives->volume(target.letter()).free_bytes; needed > free)
+                return refused({.why = Why::NoSpace, .drive = target, .needed = needed, .free = free});
+    }
     progress.checking(Checking::Nothing);
-    const bool copied = copy(*system.shell, progress.owner(), stick.source, *destination);
+    const bool copied = linking ? copy_changed(*system.shell, progress.owner(), *linking, stick.root, *destination)
+                                : copy(*system.shell, progress.owner(), stick.source, *destination);
     // The copy held the thread: what waited meanwhile is answered before the check begins.
     if (!progress.carry_on())
         return refused({.why = Why::NotChecked});
@@ -57,18 +78,24 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     if (verdict.reason.why != Why::None || onto_stick || !stick_volume.ready)
         return outcome;
     // The backup as written, read back: the manifest's hashes, while the window says how far it is.
-    const Hashed hashed = hash_backup(*system.hashing, stick.walk, *destination, [&progress](unsigned percent) {
-        progress.checked(percent);
-        return progress.carry_on();
-    });
+    const Hashed hashed = hash_backup(
+        *system.hashing, stick.walk, *destination,
+        [&progress](unsigned percent) {
+            progress.checked(percent);
+            return progress.carry_on();
+        },
+        linking ? linking->digests : std::map<std::string, std::string>{});
     if (hashed.stopped)
         return refused({.why = Why::NotChecked, .drive = target});
     if (!hashed.unreadable.empty())
         return refused({.why = Why::Unreadable, .path = hashed.unreadable, .drive = target});
     outcome.due_record = true;
     const auto manifest_sha256 = write_manifest(system, *destination, hashed.entries);
-    const Recorded recorded = record(system, *destination, stick_volume, identity,
-                                     {tally(stick.walk.copied), verdict.newest, manifest_sha256.value_or("")});
+    Content content{tally(stick.walk.copied), verdict.newest, manifest_sha256.value_or("")};
+    if (request.link)
+        content.linking = backup_record::Record::Linking{linking ? linking->linked.size() : 0,
+                                                         linking ? linking->copied.size() : content.tally.files};
+    const Recorded recorded = record(system, *destination, stick_volume, identity, content);
     outcome.recorded = recorded.written;
     if (recorded.written)
         outcome.kept = keep(system, progress.owner(), *destination, {identity, stick_volume.serial},

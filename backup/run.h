@@ -19,6 +19,7 @@ struct Request {
     std::string initials;                 // as the user typed them
     unsigned keep = 0;                    // how many of this stick's backups stay on the target; 0 for all
     Language language = Language::German; // of what the run writes (the list of what did not arrive)
+    bool link = false; // files unchanged since the stick's last complete backup there become links to it
 };
 
 // Which check the run is in, for the window to say.
@@ -45,8 +46,8 @@ struct Outcome {
     Kept kept;                         // what keeping did
 };
 
-// Name, identity, walk, check, make, copy, verify, record, keep; the first step that refuses ends the run
-// with its reason. Only a checked, complete backup gets a record and lets older ones go.
+// Name, identity, walk, (links planned,) check, make, (links made,) copy, verify, record, keep; the first step that
+// refuses ends the run with its reason. Only a checked, complete backup gets a record and lets older ones go.
 Outcome run(const Request& request, platform::System& system, Progress& progress);
 
 } // namespace vk::backup

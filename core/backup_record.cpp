@@ -12,6 +12,10 @@ namespace {
 constexpr std::array<const char*, 16> kKeys = {
     "Folder",  "Date",  "Time",   "Sequence", "StickIdentity",  "StickSerial", "StickLabel", "Files",
     "Folders", "Bytes", "Newest", "Manifest", "ManifestSHA256", "Program",     "Complete",   "Encoding"};
+// A backup that linked unchanged files says how many it linked and copied.
+constexpr std::array<const char*, 18> kLinkingKeys = {
+    "Folder", "Date",   "Time",   "Sequence", "StickIdentity", "StickSerial",    "StickLabel", "Files",    "Folders",
+    "Bytes",  "Linked", "Copied", "Newest",   "Manifest",      "ManifestSHA256", "Program",    "Complete", "Encoding"};
 // What records of earlier versions hold, in ANSI text.
 constexpr std::array<const char*, 10> kEarlierKeys = {"Folder", "Date",    "Time",  "StickSerial", "StickLabel",
                                                       "Files",  "Folders", "Bytes", "Program",     "Complete"};
@@ -96,22 +100,26 @@ bool valid_identity(std::string_view text) {
 }
 
 std::vector<std::pair<std::string, std::string>> values_of(const Record& r) {
-    return {{"Folder", r.folder},
-            {"Date", r.date},
-            {"Time", r.time},
-            {"Sequence", std::to_string(r.sequence)},
-            {"StickIdentity", r.identity},
-            {"StickSerial", serial_text(r.serial)},
-            {"StickLabel", r.label},
-            {"Files", std::to_string(r.files)},
-            {"Folders", std::to_string(r.folders)},
-            {"Bytes", std::to_string(r.bytes)},
-            {"Newest", std::to_string(r.newest)},
-            {"Manifest", r.manifest},
-            {"ManifestSHA256", r.manifest_sha256},
-            {"Program", r.program},
-            {"Complete", kComplete},
-            {"Encoding", kEncoding}};
+    std::vector<std::pair<std::string, std::string>> values = {{"Folder", r.folder},
+                                                               {"Date", r.date},
+                                                               {"Time", r.time},
+                                                               {"Sequence", std::to_string(r.sequence)},
+                                                               {"StickIdentity", r.identity},
+                                                               {"StickSerial", serial_text(r.serial)},
+                                                               {"StickLabel", r.label},
+                                                               {"Files", std::to_string(r.files)},
+                                                               {"Folders", std::to_string(r.folders)},
+                                                               {"Bytes", std::to_string(r.bytes)},
+                                                               {"Newest", std::to_string(r.newest)},
+                                                               {"Manifest", r.manifest},
+                                                               {"ManifestSHA256", r.manifest_sha256},
+                                                               {"Program", r.program},
+                                                               {"Complete", kComplete},
+                                                               {"Encoding", kEncoding}};
+    if (r.linking)
+        values.insert(values.begin() + 10,
+                      {{"Linked", std::to_string(r.linking->linked)}, {"Copied", std::to_string(r.linking->copied)}});
+    return values;
 }
 
 using Values = std::vector<std::pair<std::string, std::string>>;
@@ -189,11 +197,12 @@ std::optional<Record> read(std::string_view text) {
             check = value;
             continue;
         }
-        if (values.size() >= kKeys.size())
+        if (values.size() >= kLinkingKeys.size())
             return std::nullopt;
         values.emplace_back(key, value);
     }
-    const bool current = keys_are(values, kKeys);
+    const bool linking = keys_are(values, kLinkingKeys);
+    const bool current = linking || keys_are(values, kKeys);
     if (!check || !(current || keys_are(values, kEarlierKeys)) || *check != hex8(check_of(values)))
         return std::nullopt;
 
@@ -227,6 +236,13 @@ std::optional<Record> read(std::string_view text) {
             return std::nullopt;
         r.sequence = *sequence;
         r.newest = *newest;
+    }
+    if (linking) {
+        const auto linked = number::decimal_digits(value_of(values, "Linked")),
+                   copied = number::decimal_digits(value_of(values, "Copied"));
+        if (!linked || !copied || !files || *linked + *copied != *files)
+            return std::nullopt;
+        r.linking = Record::Linking{*linked, *copied};
     }
     r.serial = *serial;
     r.files = *files;

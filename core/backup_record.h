@@ -33,6 +33,14 @@ struct Record {
     std::string manifest;
     std::string manifest_sha256;
     std::string program; // name and version of the program that made it
+    // Of a backup that shared unchanged files with the one before: how many of its files are links to that
+    // one's and how many were copied. Unset in a backup made without linking, whose record keeps the form
+    // without these keys.
+    struct Linking {
+        std::uint64_t linked = 0, copied = 0;
+        bool operator==(const Linking&) const = default;
+    };
+    std::optional<Linking> linking;
     bool operator==(const Record&) const = default;
 };
 
@@ -49,7 +57,7 @@ std::string write(const Record& record);
 
 // The record, or nothing when the text is damaged, edited, incomplete or not a record: any change of
 // a value breaks the check; line ends and blank or comment lines do not matter. Records of earlier
-// versions read with sequence, identity and newest left 0 and empty.
+// versions read with sequence, identity and newest left 0 and empty, and those without linking without it.
 std::optional<Record> read(std::string_view text);
 
 } // namespace vk::backup_record

@@ -13,6 +13,7 @@ struct Choices {
     Language language = Language::German; // the language window's choice
     std::string initials;                 // as the initials window holds them, saved or not
     unsigned keep = 0;                    // the keep-backups window's choice: 3 or 10, 0 for all
+    bool link = false;                    // the Options menu's "link unchanged files"
 };
 
 } // namespace vk

@@ -7,8 +7,9 @@
 
 namespace vk::shell_record {
 
-inline constexpr std::uint32_t kCopy = 2;   // FO_COPY
-inline constexpr std::uint32_t kDelete = 3; // FO_DELETE
+inline constexpr std::uint32_t kCopy = 2;                // FO_COPY
+inline constexpr std::uint32_t kDelete = 3;              // FO_DELETE
+inline constexpr std::uint16_t kMultiDestFiles = 0x0001; // the to-list names each item's own destination
 inline constexpr std::uint16_t kSilent = 0x0004;
 inline constexpr std::uint16_t kNoConfirmation = 0x0010;
 inline constexpr std::uint16_t kAllowUndo = 0x0040;

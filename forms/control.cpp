@@ -47,6 +47,13 @@ void Control::set_enabled(bool enabled) {
     changed(Prop::Enabled);
 }
 
+void Control::set_checked(bool checked) {
+    if (state_.checked == checked)
+        return;
+    state_.checked = checked;
+    changed(Prop::Value);
+}
+
 void Control::set_text(std::string text) {
     if (state_.text == text)
         return;

@@ -118,6 +118,7 @@ struct ControlDesign {
     int max_length = 0;     // text box, 0 = no limit
     std::string picture{};  // resource name of an image
     std::string shortcut{}; // menu item accelerator, "Ctrl+S"
+    bool checked = false;   // menu item: shows a check mark
     std::string tool_tip{};
     int tab_index = -1; // focus order; -1: takes no focus
 };
@@ -195,6 +196,9 @@ class Control {
     bool shown() const;
 
     bool is_separator() const { return state_.kind == Kind::MenuItem && state_.text == "-"; }
+    // Menu item: the check mark in front of it. A click does not change it; its handler does.
+    bool checked() const { return state_.checked; }
+    void set_checked(bool checked);
 
     // Input from the user, as a front end or a test feeds it.
     void click();                        // press a button or menu item, select an option, toggle a check box

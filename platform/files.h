@@ -57,6 +57,13 @@ class Files {
     enum class ShortNames { Skip, Take };
     virtual std::vector<FolderEntry> list_folder(std::string_view path, ShortNames short_names) = 0;
     std::vector<FolderEntry> list_folder(std::string_view path) { return list_folder(path, ShortNames::Skip); }
+    // A further name `new_path` for the file `existing`, on its volume: both names then show one file. False,
+    // with nothing made, when it cannot be had for any reason (FAT or exFAT, a file at its most links, another
+    // volume); whether a volume takes links is known only by trying.
+    virtual bool make_hard_link(std::string_view existing, std::string_view new_path) = 0;
+    // Denies writing the file's data to everyone, under every name it has, while it can still be renamed and
+    // deleted; false when that could not be set.
+    virtual bool deny_writing(std::string_view path) = 0;
     // The folder that holds the program's executable, without a trailing separator unless it is a root.
     virtual std::string program_folder() = 0;
 };

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace vk::platform::posix {
 namespace {
@@ -92,6 +93,25 @@ void PosixFiles::write_bytes(std::string_view path, std::string_view bytes) {
 
 void PosixFiles::write_unicode_text(std::string_view path, std::string_view text) {
     posix::write_bytes(paths_.resolve(path), std::string(kByteOrderMark) + std::string(text));
+}
+
+bool PosixFiles::make_hard_link(std::string_view existing, std::string_view new_path) {
+    try {
+        return ::link(paths_.resolve(existing).c_str(), paths_.resolve(new_path).c_str()) == 0;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+// The permission bits are what every name of the file shares; the folder's own bits still allow the delete.
+bool PosixFiles::deny_writing(std::string_view path) {
+    try {
+        const std::string native = paths_.resolve(path);
+        struct stat st {};
+        return ::stat(native.c_str(), &st) == 0 && ::chmod(native.c_str(), st.st_mode & 07555) == 0;
+    } catch (const Error&) {
+        return false;
+    }
 }
 
 // No file system here keeps 8.3 aliases. A symbolic link stands for a junction or a symbolic link, and a folder

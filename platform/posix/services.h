@@ -4,8 +4,8 @@
 #include "platform/posix/winpath.h"
 #include "platform/system.h"
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +58,8 @@ class PosixFiles : public Files {
     std::string program_folder() override { return program_folder_; }
     std::string read_bytes(std::string_view path, std::size_t limit) override;
     void write_bytes(std::string_view path, std::string_view bytes) override;
+    bool make_hard_link(std::string_view existing, std::string_view new_path) override;
+    bool deny_writing(std::string_view path) override;
 
   private:
     const WinPath& paths_;
@@ -90,7 +92,7 @@ class PosixShell : public Shell {
     bool ansi_holds(char32_t code_point) override;
 
   private:
-    FileOpOutcome copy(std::string_view from_list, std::string_view to_list);
+    FileOpOutcome copy(std::string_view from_list, std::string_view to_list, std::uint16_t flags);
     FileOpOutcome remove(std::string_view from_list, std::uint16_t flags);
     bool recycle(const std::string& native, const std::string& original);
     // The Recycle Bin that takes the Linux entry: its drive's, when that drive has one and the entry really

@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -156,18 +157,40 @@ bool make_folder_copy(const std::string& source, const std::string& target) {
     return true;
 }
 
+// Copies the entries taken into `destination`: as that folder's content, or the first entry under the
+// destination's own name.
+void copy_entries(const std::vector<Entry>& entries, const std::string& destination, bool as_destination,
+                  const std::function<void(int)>& failed) {
+    std::vector<std::string> copied(entries.size()); // target path of each entry, empty when it failed
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        const std::string& into = entry.parent < 0 ? destination : copied[static_cast<std::size_t>(entry.parent)];
+        if (into.empty()) {
+            failed(kErrorUnknown);
+            continue;
+        }
+        // An existing entry that differs only in case is the one replaced, as on the stick's FAT.
+        const std::string target =
+            as_destination && i == 0 ? destination : join(into, find_entry_nocase(into, entry.name));
+        if (entry.folder ? make_folder_copy(entry.source, target) : copy_file(entry.source, target))
+            copied[i] = target;
+        if (copied[i].empty() || !entry.listed)
+            failed(kErrorUnknown);
+    }
+}
+
 } // namespace
 
 FileOpOutcome PosixShell::file_operation(std::uintptr_t, std::uint32_t func, std::string_view from_list,
                                          std::string_view to_list, std::uint16_t flags) {
     if (func == shell_record::kCopy)
-        return copy(from_list, to_list);
+        return copy(from_list, to_list, flags);
     if (func == shell_record::kDelete)
         return remove(from_list, flags);
     return {kDeInvalidFiles, false};
 }
 
-FileOpOutcome PosixShell::copy(std::string_view from_list, std::string_view to_list) {
+FileOpOutcome PosixShell::copy(std::string_view from_list, std::string_view to_list, std::uint16_t flags) {
     // There is no user to ask headless: every question (replace, create the folder) is answered yes.
     const std::vector<std::string> sources = split_list(code_page_, from_list);
     const std::vector<std::string> targets = split_list(code_page_, to_list);
@@ -179,6 +202,33 @@ FileOpOutcome PosixShell::copy(std::string_view from_list, std::string_view to_l
         if (code == 0)
             code = error;
     };
+    // Each item onto the destination of its place in the list, under that name.
+    if ((flags & shell_record::kMultiDestFiles) != 0) {
+        if (targets.size() != sources.size())
+            return {kDeInvalidFiles, false};
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            try {
+                std::string last;
+                const std::string folder = paths_.resolve_parent(sources[i], last);
+                const std::string name =
+                    last.empty() || has_wildcard(last) ? std::string() : find_entry_nocase(folder, last);
+                struct stat st {};
+                if (name.empty() || ::lstat(join(folder, name).c_str(), &st) != 0) {
+                    failed(kErrorFileNotFound);
+                    continue;
+                }
+                std::vector<Entry> entries;
+                add_tree(entries, join(folder, name), name, -1);
+                const std::string destination = paths_.resolve(targets[i]);
+                std::error_code error;
+                std::filesystem::create_directories(std::filesystem::path(destination).parent_path(), error);
+                copy_entries(entries, destination, true, failed);
+            } catch (const Error&) {
+                failed(kErrorFileNotFound);
+            }
+        }
+        return {code, false};
+    }
     std::vector<Entry> entries;
     bool any_wildcard = false;
     for (const std::string& source : sources) {
@@ -223,22 +273,7 @@ FileOpOutcome PosixShell::copy(std::string_view from_list, std::string_view to_l
         return {kErrorUnknown, false};
     }
 
-    std::vector<std::string> copied(entries.size()); // target path of each entry, empty when it failed
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Entry& entry = entries[i];
-        const std::string& into = entry.parent < 0 ? destination : copied[static_cast<std::size_t>(entry.parent)];
-        if (into.empty()) {
-            failed(kErrorUnknown);
-            continue;
-        }
-        // An existing entry that differs only in case is the one replaced, as on the stick's FAT.
-        const std::string target =
-            as_destination && i == 0 ? destination : join(into, find_entry_nocase(into, entry.name));
-        if (entry.folder ? make_folder_copy(entry.source, target) : copy_file(entry.source, target))
-            copied[i] = target;
-        if (copied[i].empty() || !entry.listed)
-            failed(kErrorUnknown);
-    }
+    copy_entries(entries, destination, as_destination, failed);
     return {code, false};
 }
 

@@ -5,7 +5,9 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/quiet_errors.h"
 #include "platform/win32/services.h"
+#include <aclapi.h>
 #include <algorithm>
+#include <sddl.h>
 #include <windows.h>
 
 namespace vk::platform::win32 {
@@ -118,6 +120,45 @@ void Win32Files::write_bytes(std::string_view path, std::string_view bytes) {
             fail("cannot write", path);
         done += wrote;
     }
+}
+
+bool Win32Files::make_hard_link(std::string_view existing, std::string_view new_path) {
+    const QuietErrors quiet;
+    const std::wstring from = long_path(existing);
+    const std::wstring to = long_path(new_path);
+    return !from.empty() && !to.empty() && CreateHardLinkW(to.c_str(), from.c_str(), nullptr) != FALSE;
+}
+
+// One explicit entry in front of those the file has, inherited ones kept: no writing of the data, by anyone.
+// Deleting and renaming need other rights, which stay as they were.
+bool Win32Files::deny_writing(std::string_view path) {
+    const QuietErrors quiet;
+    std::wstring name = long_path(path);
+    if (name.empty())
+        return false;
+    PACL old_dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(name.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &old_dacl,
+                              nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    const LocalMemory held_descriptor(descriptor);
+    BYTE everyone[SECURITY_MAX_SID_SIZE];
+    DWORD everyone_size = sizeof everyone;
+    if (!CreateWellKnownSid(WinWorldSid, nullptr, everyone, &everyone_size))
+        return false;
+    EXPLICIT_ACCESSW deny{};
+    deny.grfAccessPermissions = FILE_WRITE_DATA | FILE_APPEND_DATA;
+    deny.grfAccessMode = DENY_ACCESS;
+    deny.grfInheritance = NO_INHERITANCE;
+    deny.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+    deny.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+    deny.Trustee.ptstrName = reinterpret_cast<LPWSTR>(everyone);
+    PACL new_dacl = nullptr;
+    if (SetEntriesInAclW(1, &deny, old_dacl, &new_dacl) != ERROR_SUCCESS)
+        return false;
+    const LocalMemory held_dacl(new_dacl);
+    return SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, new_dacl,
+                                 nullptr) == ERROR_SUCCESS;
 }
 
 std::string Win32Files::program_folder() {

@@ -52,6 +52,11 @@ struct Hook {
     static Handle none() { return nullptr; }
     static bool close(Handle h) { return UnhookWindowsHookEx(h) != FALSE; }
 };
+struct Local { // memory the system allocated for the caller, given back with LocalFree
+    using Handle = HLOCAL;
+    static Handle none() { return nullptr; }
+    static bool close(Handle h) { return LocalFree(h) == nullptr; }
+};
 } // namespace traits
 
 using KernelHandle = Owned<traits::Kernel>;
@@ -63,6 +68,7 @@ using IconHandle = Owned<traits::Icon>;
 using MenuHandle = Owned<traits::Menu>;
 using ModuleHandle = Owned<traits::Module>;
 using HookHandle = Owned<traits::Hook>;
+using LocalMemory = Owned<traits::Local>;
 
 // A window's device context (the screen's for no window), given back with the window it came from.
 class WindowDc {

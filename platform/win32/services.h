@@ -23,6 +23,8 @@ class Win32Files : public Files {
     std::string program_folder() override;
     std::string read_bytes(std::string_view path, std::size_t limit) override;
     void write_bytes(std::string_view path, std::string_view bytes) override;
+    bool make_hard_link(std::string_view existing, std::string_view new_path) override;
+    bool deny_writing(std::string_view path) override;
 };
 
 class Win32Profile : public Profile {

@@ -120,7 +120,8 @@ HMENU MenuBar::build() {
             AppendMenuA(parent, MF_STRING | MF_POPUP | state, reinterpret_cast<UINT_PTR>(popup),
                         menu_text(control).c_str());
         } else {
-            AppendMenuA(parent, MF_STRING | state, static_cast<UINT_PTR>(item.id), menu_text(control).c_str());
+            AppendMenuA(parent, MF_STRING | state | (control.checked() ? MF_CHECKED : MF_UNCHECKED),
+                        static_cast<UINT_PTR>(item.id), menu_text(control).c_str());
         }
         item.parent = parent;
         item.position = static_cast<UINT>(GetMenuItemCount(parent) - 1);
@@ -174,6 +175,8 @@ void MenuBar::update(forms::Control& control, forms::Prop prop) {
         SetMenuItemInfoA(found->parent, found->position, TRUE, &info);
     } else if (prop == forms::Prop::Enabled) {
         EnableMenuItem(found->parent, found->position, MF_BYPOSITION | (control.enabled() ? MF_ENABLED : MF_GRAYED));
+    } else if (prop == forms::Prop::Value) {
+        CheckMenuItem(found->parent, found->position, MF_BYPOSITION | (control.checked() ? MF_CHECKED : MF_UNCHECKED));
     } else {
         return;
     }

@@ -230,6 +230,8 @@ class FailingFile : public vk::platform::Files {
     std::string read_bytes(std::string_view p, std::size_t limit) override { return real_.read_bytes(p, limit); }
     void write_bytes(std::string_view p, std::string_view b) override { real_.write_bytes(p, b); }
     void write_text(std::string_view p, std::string_view t) override { real_.write_text(p, t); }
+    bool make_hard_link(std::string_view e, std::string_view n) override { return real_.make_hard_link(e, n); }
+    bool deny_writing(std::string_view p) override { return real_.deny_writing(p); }
     void write_unicode_text(std::string_view p, std::string_view t) override {
         if (p == path_)
             throw vk::Error("cannot write " + path_);

@@ -27,7 +27,8 @@ Record sample(std::string folder = "+Vemokeep_2024-03-09", std::string time = "1
             .newest = 133551234567890123ull,
             .manifest = folder_name + ".sha256",
             .manifest_sha256 = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08",
-            .program = "+Vemokeep v1.0.1.9"};
+            .program = "+Vemokeep v1.0.1.9",
+            .linking = std::nullopt};
 }
 
 std::string replaced(std::string text, std::string_view from, std::string_view to) {
@@ -62,6 +63,22 @@ TEST(BackupRecord, ReadsBackWhatItWrote) {
     Record anonymous = sample();
     anonymous.identity.clear();
     EXPECT_EQ(backup_record::read(backup_record::write(anonymous)), anonymous);
+}
+
+TEST(BackupRecord, ALinkedBackupSaysHowManyFilesItLinkedAndCopied) {
+    Record linked = sample();
+    linked.linking = Record::Linking{.linked = 10, .copied = 2};
+    const std::string text = backup_record::write(linked);
+    EXPECT_NE(text.find("Bytes=123456789012\r\nLinked=10\r\nCopied=2\r\nNewest="), std::string::npos) << text;
+    EXPECT_EQ(backup_record::read(text), linked);
+    // Without linking, the form of the record is the one before it.
+    EXPECT_EQ(backup_record::write(sample()).find("Linked="), std::string::npos);
+    // Counts that do not add up to the files, or one of the two keys alone, are no record.
+    Record wrong = sample();
+    wrong.linking = Record::Linking{.linked = 10, .copied = 3};
+    EXPECT_FALSE(backup_record::read(backup_record::write(wrong)));
+    EXPECT_FALSE(backup_record::read(replaced(text, "Copied=2\r\n", "")));
+    EXPECT_FALSE(backup_record::read(replaced(text, "Linked=10", "Linked=9")));
 }
 
 TEST(BackupRecord, EarlierRecordsReadWithoutIdentityOrSequence) {

@@ -17,7 +17,7 @@ const MainTexts kEnglish{
     L"Your Backup was successful.\nExit Program:",
     L"Your Backup was not successful.\nExit Program:",
     {L"File", L"  Sa&ve", L"  Check a backup \u2026", L"  -", L"  E&xit", L"Options", L"  Add Initials", L"  -",
-     L"  Change Language", L"  Keep backups \u2026", L"?", L"  Disclaimer", L"  -", L"  &Info"},
+     L"  Change Language", L"  Keep backups \u2026", L"  Link unchanged files", L"?", L"  Disclaimer", L"  -", L"  &Info"},
 };
 
 const MainTexts kGerman{
@@ -27,7 +27,8 @@ const MainTexts kGerman{
     L"Der Sicherungsvorgang war erfolgreich. Klicken sie OK um das Programm zu beenden.",
     L"Der Sicherungsvorgang war nicht erfolgreich. Klicken sie OK um das Programm zu beenden.",
     {L"Datei", L"  Sicherung starten", L"  Sicherung pr\u00fcfen \u2026", L"  -", L"  Beenden", L"Optionen",
-     L"  Initialen hinzuf\u00fcgen", L"  -", L"  Sprache \u00e4ndern", L"  Sicherungen behalten \u2026", L"?",
+     L"  Initialen hinzuf\u00fcgen", L"  -", L"  Sprache \u00e4ndern", L"  Sicherungen behalten \u2026",
+     L"  Unver\u00e4nderte Dateien verkn\u00fcpfen", L"?",
      L"  Haftungsausschluss", L"  -", L"  &Info"},
 };
 

@@ -38,7 +38,7 @@ std::vector<std::string> options_menu(vk::forms::Form& main) {
 
 } // namespace
 
-TEST(BackupsWindow, LastItemOfTheOptionsMenuOpensItInTheCurrentLanguage) {
+TEST(BackupsWindow, ItsItemOfTheOptionsMenuOpensItInTheCurrentLanguage) {
     struct Case {
         const char* settings;
         std::vector<std::string> menu;
@@ -47,11 +47,12 @@ TEST(BackupsWindow, LastItemOfTheOptionsMenuOpensItInTheCurrentLanguage) {
     const Case cases[] = {
         {kGermanFile,
          {"mnuInitialen=Initialen hinzuf\xC3\xBCgen", "mnuStrich2=-", "mnuSprache=Sprache \xC3\xA4ndern",
-          "mnuSicherungen=Sicherungen behalten \xE2\x80\xA6"},
+          "mnuSicherungen=Sicherungen behalten \xE2\x80\xA6",
+          "mnuVerknuepfen=Unver\xC3\xA4nderte Dateien verkn\xC3\xBCpfen"},
          kGerman},
         {kEnglishFile,
          {"mnuInitialen=Add Initials", "mnuStrich2=-", "mnuSprache=Change Language",
-          "mnuSicherungen=Keep backups \xE2\x80\xA6"},
+          "mnuSicherungen=Keep backups \xE2\x80\xA6", "mnuVerknuepfen=Link unchanged files"},
          kEnglish},
     };
     for (const Case& c : cases) {

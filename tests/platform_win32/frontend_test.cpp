@@ -445,8 +445,16 @@ TEST_F(Win32FrontEnd, ModelChangesShowInTheWindows) {
     EXPECT_STREQ(text, "Sicherung starten\tCtrl+S");
     form->control("mnuExit").set_enabled(false);
     EXPECT_TRUE(GetMenuState(file, kMenuExit, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(file, kMenuSave, MF_BYCOMMAND) & MF_CHECKED);
+    form->control("mnuSave").set_checked(true);
+    EXPECT_TRUE(GetMenuState(file, kMenuSave, MF_BYCOMMAND) & MF_CHECKED);
+    // A rebuilt menu keeps the check mark.
     form->control("mnuSep").set_visible(false);
-    EXPECT_EQ(GetMenuItemCount(GetSubMenu(GetMenu(window()), 0)), 2);
+    file = GetSubMenu(GetMenu(window()), 0);
+    EXPECT_EQ(GetMenuItemCount(file), 2);
+    EXPECT_TRUE(GetMenuState(file, kMenuSave, MF_BYCOMMAND) & MF_CHECKED);
+    form->control("mnuSave").set_checked(false);
+    EXPECT_FALSE(GetMenuState(file, kMenuSave, MF_BYCOMMAND) & MF_CHECKED);
 }
 
 TEST_F(Win32FrontEnd, InputReachesTheModel) {

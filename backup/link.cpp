@@ -1,0 +1,191 @@
+// Linking a repeat backup's unchanged files to the last one.
+#include "backup/link.h"
+#include "backup/keep.h"
+#include "backup/record.h"
+#include "core/backup_linking.h"
+#include "core/error.h"
+#include "core/manifest.h"
+#include "core/path.h"
+#include "core/shell_record.h"
+#include "core/utf8.h"
+#include "shellcopy/file_operation.h"
+#include <algorithm>
+#include <unordered_map>
+
+namespace vk::backup {
+namespace {
+
+// A manifest of a million files stays below this; a larger file is no manifest of ours.
+constexpr std::size_t kManifestLimit = 256u << 20;
+
+struct Planner {
+    platform::Shell& shell;
+    std::string_view stick_file_system, target_file_system;
+    Linking& out;
+    bool listable = true;
+
+    bool ansi(std::string_view path) {
+        for (std::size_t at = 0; at < path.size();) {
+            const utf8::Char c = utf8::decode(path, at);
+            if (!c.valid || !shell.ansi_holds(c.code_point))
+                return false;
+            at += c.length;
+        }
+        return true;
+    }
+
+    void visit(std::vector<Node>& nodes, const std::vector<Node>* earlier, std::string& relative) {
+        std::unordered_map<std::string_view, const Node*> there;
+        if (earlier)
+            for (const Node& node : *earlier)
+                if (!node.entry.reparse)
+                    there.emplace(node.entry.name, &node);
+        for (Node& node : nodes) {
+            const RelativePath path(relative, node.entry.name);
+            listable = listable && ansi(path.str());
+            const auto found = there.find(node.entry.name);
+            const Node* copy =
+                found == there.end() || found->second->entry.folder != node.entry.folder ? nullptr : found->second;
+            if (node.entry.folder) {
+                out.folders.push_back(path.str());
+                visit(node.children, copy ? &copy->children : nullptr, relative);
+            } else if (copy && backup_linking::unchanged({node.entry.size, node.entry.modified},
+                                                         {copy->entry.size, copy->entry.modified}, stick_file_system,
+                                                         target_file_system)) {
+                out.linked.push_back({path.str(), node.entry.size});
+                // What the backup holds once linked, which the check after the copy must find.
+                node.entry.modified = copy->entry.modified;
+            } else {
+                out.copied.push_back({path.str(), node.entry.size});
+            }
+        }
+    }
+};
+
+std::string slashed(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// The digests of the earlier backup's manifest, when it reads back as its record says.
+std::map<std::string, std::string> earlier_digests(const platform::System& system, const std::string& parent,
+                                                   const backup_record::Record& record) {
+    std::map<std::string, std::string> digests;
+    if (record.manifest.empty())
+        return digests;
+    try {
+        const std::string text = system.files->read_bytes(path::join(parent, record.manifest), kManifestLimit);
+        if (manifest::hex(system.hashing->sha256(text)) != record.manifest_sha256)
+            return digests;
+        if (const auto entries = manifest::read(text, record.folder))
+            for (const manifest::Entry& entry : *entries)
+                digests.emplace(entry.path, entry.sha256);
+    } catch (const Error&) {
+    }
+    return digests;
+}
+
+} // namespace
+
+std::uint64_t Linking::bytes(const std::vector<File>& files) const {
+    std::uint64_t total = 0;
+    for (const File& file : files)
+        total += file.size;
+    return total;
+}
+
+std::optional<Linking> plan_links(const platform::System& system, Walk& walk, const Destination& destination,
+                                  const backup_keeping::Stick& stick, std::string_view stick_file_system,
+                                  std::string_view target_file_system) {
+    if (stick.identity.empty())
+        return std::nullopt;
+    std::vector<backup_keeping::Candidate> candidates;
+    try {
+        candidates = candidates_in(*system.files, destination.parent);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    struct Own {
+        std::string folder;
+        backup_record::Record record;
+    };
+    std::vector<Own> own;
+    for (const auto& candidate : candidates)
+        if (!candidate.reparse && candidate.folder != destination.name)
+            if (auto record = backup_keeping::own_record(candidate, stick))
+                own.push_back({candidate.folder, std::move(*record)});
+    std::sort(own.begin(), own.end(), [](const Own& a, const Own& b) { return a.record.sequence > b.record.sequence; });
+    // The newest that still holds what its record says; one changed since is never shared.
+    for (const Own& backup : own) {
+        const std::string folder = path::join(destination.parent, backup.folder);
+        const auto tree = as_recorded(*system.files, folder, backup.record);
+        if (!tree)
+            continue;
+        Linking linking;
+        linking.earlier = folder;
+        Planner planner{*system.shell, stick_file_system, target_file_system, linking};
+        std::string relative;
+        // Planned on a copy of the walk, so that nothing of it changes when the shell cannot be given a path.
+        std::vector<Node> nodes = walk.copied;
+        planner.visit(nodes, &*tree, relative);
+        if (!planner.listable)
+            return std::nullopt;
+        walk.copied = std::move(nodes);
+        const auto digests = earlier_digests(system, destination.parent, backup.record);
+        for (const Linking::File& file : linking.linked)
+            if (const auto digest = digests.find(slashed(file.path)); digest != digests.end())
+                linking.digests.insert(*digest);
+        // A manifest that lacks a linked file is not trusted for any.
+        if (linking.digests.size() != linking.linked.size())
+            linking.digests.clear();
+        return linking;
+    }
+    return std::nullopt;
+}
+
+Made make_links(platform::Files& files, Linking& linking, const Destination& destination, const Between& between) {
+    const std::string folder = destination.path();
+    try {
+        for (const std::string& below : linking.folders)
+            files.make_folder(path::join(folder, below));
+    } catch (const Error&) {
+        return Made::NoFolder;
+    }
+    std::vector<Linking::File> linked;
+    linked.reserve(linking.linked.size());
+    std::size_t done = 0;
+    for (Linking::File& file : linking.linked) {
+        if (++done % 256 == 0 && between && !between())
+            return Made::Stopped;
+        const std::string copy = path::join(linking.earlier, file.path);
+        // Protected before it is shared, so that no name of it can be written once it has two.
+        if (files.deny_writing(copy) && files.make_hard_link(copy, path::join(folder, file.path))) {
+            linked.push_back(std::move(file));
+        } else {
+            linking.digests.erase(slashed(file.path));
+            linking.copied.push_back(std::move(file));
+        }
+    }
+    linking.linked = std::move(linked);
+    return Made::Done;
+}
+
+bool copy_changed(platform::Shell& shell, std::uintptr_t owner, const Linking& linking, const std::string& stick_root,
+                  const Destination& destination) {
+    if (linking.copied.empty())
+        return true;
+    std::string from, to;
+    for (const Linking::File& file : linking.copied) {
+        if (!from.empty()) {
+            from += '\0';
+            to += '\0';
+        }
+        from += path::join(stick_root, file.path);
+        to += path::join(destination.path(), file.path);
+    }
+    // As the whole copy: no question, the shell's progress window owned by the run's window, and its undo.
+    return FileOperation(shell, owner, shell_record::kCopy, shell_record::from_list(from), shell_record::to_list(to),
+                         shell_record::kNoConfirmation | shell_record::kAllowUndo | shell_record::kMultiDestFiles);
+}
+
+} // namespace vk::backup

@@ -1,0 +1,51 @@
+// With "link unchanged files": what a repeat backup shares with the stick's last complete backup on the target,
+// each such file a hard link to that backup's copy, and what it copies.
+#pragma once
+#include "backup/name.h"
+#include "backup/walk.h"
+#include "core/backup_keeping.h"
+#include "platform/system.h"
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vk::backup {
+
+struct Linking {
+    struct File {
+        std::string path; // below the stick's root, "a\\b.txt"
+        std::uint64_t size = 0;
+    };
+    std::string earlier;              // the earlier backup's folder ("d:\+Vemokeep\+Vemokeep_2024-03-08")
+    std::vector<std::string> folders; // every folder of the walk below the stick's root, each after its own
+    std::vector<File> linked;         // the files shared with the earlier backup
+    std::vector<File> copied;         // the files the shell copies
+    // The earlier manifest's digests of the linked files, by manifest path ("a/b.txt"); empty when it had none
+    // that reads back as its record says.
+    std::map<std::string, std::string> digests;
+    std::uint64_t bytes(const std::vector<File>& files) const;
+};
+
+// The files of the walk that may be links to the newest of the stick's earlier backups beside `destination`
+// that is still as its record says; their times in the walk become those of the copies they share, which
+// the check after the copy then finds (a FAT stick's times move by an hour with daylight saving). Nothing
+// when there is no such backup, or some path is one the shell's ANSI entry point cannot be given.
+std::optional<Linking> plan_links(const platform::System& system, Walk& walk, const Destination& destination,
+                                  const backup_keeping::Stick& stick, std::string_view stick_file_system,
+                                  std::string_view target_file_system);
+
+// Makes every folder of the new backup and each planned link, each protected against writing first; a file
+// whose link or protection fails moves to the copied ones. The folder that could not be made, or a stop that
+// `between` asked for.
+enum class Made { Done, NoFolder, Stopped };
+Made make_links(platform::Files& files, Linking& linking, const Destination& destination, const Between& between);
+
+// The shell's copy of the copied files, each from the stick to its place in the backup, in one call; true
+// at once when there is nothing to copy.
+bool copy_changed(platform::Shell& shell, std::uintptr_t owner, const Linking& linking, const std::string& stick_root,
+                  const Destination& destination);
+
+} // namespace vk::backup
