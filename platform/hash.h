@@ -7,7 +7,8 @@
 
 namespace vk::platform {
 
-// Every call stands alone, so a worker thread may hash while the interface thread uses the other services.
+// Every call stands alone, so worker threads may hash, several at once, while the interface thread uses the other
+// services.
 class Hashing {
   public:
     virtual ~Hashing() = default;
