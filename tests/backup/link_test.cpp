@@ -7,6 +7,7 @@
 #include "core/shell_record.h"
 #include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
+#include <mutex>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -56,14 +57,19 @@ class CountedHashing : public vk::platform::Hashing {
   public:
     explicit CountedHashing(vk::platform::Hashing& real) : real_(real) {}
     std::vector<std::string> files;
+    // The run hashes with several workers at once.
     std::string sha256_file(std::string_view p, const std::function<bool(std::uint64_t)>& progress) override {
-        files.emplace_back(p);
+        {
+            const std::lock_guard lock(mutex_);
+            files.emplace_back(p);
+        }
         return real_.sha256_file(p, progress);
     }
     std::string sha256(std::string_view bytes) override { return real_.sha256(bytes); }
 
   private:
     vk::platform::Hashing& real_;
+    std::mutex mutex_;
 };
 
 const auto kD = Drive::of("d");
