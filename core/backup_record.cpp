@@ -1,6 +1,7 @@
 // Writing and reading backup records.
 #include "core/backup_record.h"
 #include "core/number.h"
+#include "core/text.h"
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -175,11 +176,7 @@ std::optional<Record> read(std::string_view text) {
     std::optional<std::string> check;
     bool in_section = false;
     while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        const std::string_view line = text::take_line(text);
         if (line.empty() || line.front() == ';')
             continue;
         if (!in_section) {

@@ -1,6 +1,7 @@
 // The stick identity file.
 #include "core/stick_identity.h"
 #include "core/backup_record.h"
+#include "core/text.h"
 #include <cstdio>
 
 namespace vk::stick_identity {
@@ -35,11 +36,7 @@ std::string write(const Identity& identity) {
 std::optional<Identity> read(std::string_view text) {
     std::optional<std::string> id, serial;
     while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        const std::string_view line = text::take_line(text);
         if (line.empty() || line.front() == ';')
             continue;
         if (line.starts_with("Identity=") && !id)

@@ -6,6 +6,16 @@
 
 namespace vk::text {
 
+// The next line of `text` without its line end (LF or CR LF), and `text` moved past it.
+constexpr std::string_view take_line(std::string_view& text) {
+    const std::size_t end = text.find('\n') == std::string_view::npos ? text.size() : text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end < text.size() ? end + 1 : text.size());
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
 // Without leading and trailing blanks and tabs.
 constexpr std::string_view trim_blanks(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
