@@ -1,6 +1,8 @@
 // Starts a program under test and times it from outside: until its window shows, or through a backup run.
 //   probe start  EXE CWD [CAPTION]   start-up to the visible window, then closes it
 //   probe backup EXE CWD DRIVE       picks DRIVE in the drive list, clicks Start Backup, waits for the message
+//   probe check EXE CWD DRIVE        picks DRIVE, opens "Check a backup", checks the newest backup to its result
+//   probe read FOLDER                reads every file below FOLDER once, the yardstick of a check
 // Prints key=value lines; the exit code is not 0 when a step timed out.
 #include "platform/win32/handles.h"
 #include "tools/windriver/ui.h"
@@ -8,6 +10,7 @@
 #include <cwchar>
 #include <psapi.h>
 #include <stdexcept>
+#include <vector>
 
 using namespace vk::e2e;
 
@@ -119,9 +122,9 @@ int backup(const ExeProcess& program, wchar_t drive) {
             message = child(window, L"Static", L"Der Sicherungsvorgang war erfolgreich.");
         return shown(message);
     };
-    const bool done = wait_until([&] { return !shown(start_button) || !program.running(); }, 20 * kTimeout, kBackupPoll) &&
-                      wait_until([&] { return completion_message() || !program.running(); }, 5s, kPoll) &&
-                      shown(message);
+    const bool done =
+        wait_until([&] { return !shown(start_button) || !program.running(); }, 20 * kTimeout, kBackupPoll) &&
+        wait_until([&] { return completion_message() || !program.running(); }, 5s, kPoll) && shown(message);
     if (done)
         std::printf("copy_ms=%.1f\npeak_kb=%lu\n", clock.ms(), peak_kb(window));
     else
@@ -130,13 +133,99 @@ int backup(const ExeProcess& program, wchar_t drive) {
     return done ? 0 : 1;
 }
 
+int check(const ExeProcess& program, wchar_t drive) {
+    HWND window = wait_for_window(program, kMainCaption);
+    HWND list = window ? control_of_class(window, L"ComboBox") : nullptr;
+    if (!list || !choose_drive(list, drive)) {
+        std::printf("error=no drive %c: in the list\n", static_cast<char>(drive));
+        finish(program, window);
+        return 1;
+    }
+    auto item = program.menu_item(window, L"Check a backup \u2026");
+    if (!item)
+        item = program.menu_item(window, L"Sicherung pr\u00fcfen \u2026");
+    if (!item) {
+        std::printf("error=no menu item to check a backup\n");
+        finish(program, window);
+        return 1;
+    }
+    ExeProcess::choose(window, *item);
+    HWND check_window = program.wait_window(L"+Check a backup", 10s);
+    if (!check_window)
+        check_window = program.wait_window(L"+Sicherung pr\u00fcfen", 1s);
+    HWND button = check_window ? child(check_window, L"Button", L"Check") : nullptr;
+    if (check_window && !button)
+        button = child(check_window, L"Button", L"Pr\u00fcfen");
+    if (!button) {
+        std::printf("error=no check window or button\n");
+        finish(program, window);
+        return 1;
+    }
+    const Stopwatch clock;
+    click(button);
+    HWND result = nullptr;
+    const bool done = wait_until(
+        [&] {
+            result = child(check_window, L"Static", L"Intact:");
+            if (!result)
+                result = child(check_window, L"Static", L"Unversehrt:");
+            return shown(result) || !program.running();
+        },
+        20 * kTimeout, kBackupPoll);
+    if (done && shown(result))
+        std::printf("check_ms=%.1f\n", clock.ms());
+    else
+        std::printf("error=no intact result\n");
+    PostMessageW(check_window, WM_CLOSE, 0, 0);
+    finish(program, window);
+    return done ? 0 : 1;
+}
+
+// Every file below the folder, read once in large pieces: what a check of the backup cannot do faster.
+std::uint64_t read_all(const std::wstring& folder, std::vector<char>& buffer) {
+    std::uint64_t bytes = 0;
+    WIN32_FIND_DATAW found;
+    const vk::platform::win32::FindHandle search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+    if (!search)
+        return 0;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const std::wstring path = folder + L"\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            bytes += read_all(path, buffer);
+            continue;
+        }
+        const vk::platform::win32::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        DWORD got = 0;
+        while (file && ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) && got > 0)
+            bytes += got;
+    } while (FindNextFileW(search.get(), &found));
+    return bytes;
+}
+
+int read(const std::wstring& folder) {
+    std::vector<char> buffer(1u << 20);
+    const Stopwatch clock;
+    const std::uint64_t bytes = read_all(folder, buffer);
+    // Under the check's key, as the bench sets the two side by side.
+    std::printf("check_ms=%.1f\nread_bytes=%llu\n", clock.ms(), static_cast<unsigned long long>(bytes));
+    return bytes > 0 ? 0 : 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     const bool starting = argc >= 4 && std::wcscmp(argv[1], L"start") == 0;
     const bool backing_up = argc >= 5 && std::wcscmp(argv[1], L"backup") == 0;
-    if (!starting && !backing_up) {
-        std::fprintf(stderr, "usage: probe start EXE CWD [CAPTION] | probe backup EXE CWD DRIVE\n");
+    const bool checking = argc >= 5 && std::wcscmp(argv[1], L"check") == 0;
+    if (argc >= 3 && std::wcscmp(argv[1], L"read") == 0)
+        return read(argv[2]);
+    if (!starting && !backing_up && !checking) {
+        std::fprintf(stderr,
+                     "usage: probe start EXE CWD [CAPTION] | probe backup|check EXE CWD DRIVE | probe read FOLDER\n");
         return 2;
     }
     try {
@@ -145,6 +234,8 @@ int wmain(int argc, wchar_t** argv) {
         const ExeProcess program(argv[2], argv[3]);
         if (starting)
             return start(program, clock, argc >= 5 ? argv[4] : kMainCaption);
+        if (checking)
+            return check(program, argv[4][0]);
         return backup(program, argv[4][0]);
     } catch (const std::exception& e) {
         std::printf("error=%s\n", e.what());

@@ -108,7 +108,7 @@ check_copy() {
   local want got
   want=$(find "$stick" -type f | wc -l)
   # A complete backup's record stands beside its folder, not inside it: not one of the stick's files.
-  got=$(($(find "$dest" -type f | wc -l) - $(find "$dest" -maxdepth 1 -type f -name '+Vemokeep_*.ini' | wc -l)))
+  got=$(($(find "$dest" -type f | wc -l) - $(find "$dest" -maxdepth 1 -type f \( -name '+Vemokeep_*.ini' -o -name '+Vemokeep_*.sha256' \) | wc -l)))
   echo "$t $what $run files $got" >>"$results"
   echo "$t $what $run want $want" >>"$results"
   [ "$got" -eq "$want" ] || echo "bench: $t $what copied $got of $want files" >&2
@@ -131,6 +131,13 @@ backups() {
     clear_target
     measure "$t" "$what-exe" "$i" "$probe" backup "$exe" 'E:\' 'd:'
     check_copy "$t" "$what-exe" "$i" "$target/+Vemokeep"
+    if [ "$what" = mixed ]; then
+      # The check of that backup against one read of its files, side by side.
+      local folder
+      folder=$(find "$target/+Vemokeep" -mindepth 1 -maxdepth 1 -type d | head -1)
+      measure "$t" "check-exe" "$i" "$probe" check "$exe" 'E:\' 'd:'
+      measure "$t" "check-read" "$i" "$probe" read "D:\\+Vemokeep\\$(basename "$folder")"
+    fi
     if [ "$shallow" = yes ]; then
       clear_target
       measure "$t" "$what-direct" "$i" "$direct" 'E:\*.*' 'D:\direct'
@@ -220,6 +227,8 @@ for t in sorted({k[0] for k in values}):
         ("backup, mixed stick (ms)", "mixed-exe", "mixed-direct", "copy_ms", None, "the same into D:\\direct"),
         ("backup with hashing, large stick (ms)", "large-exe", "large-deep", "copy_ms", 1.10,
          "one SHFileOperationA into a folder as deep"),
+        ("check of the mixed stick's backup (ms)", "check-exe", "check-read", "check_ms", 1.20,
+         "one read of its files"),
         ("peak working set, idle (KB)", "exe-start", "minimal-start", "peak_kb", 1.20, "minimal window"),
         ("peak working set, idle (KB)", "exe-start", "cc6-start", "peak_kb", None,
          "the same with the program's manifest"),
