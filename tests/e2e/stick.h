@@ -14,8 +14,9 @@ namespace vk::e2e {
 inline constexpr const wchar_t* kMainCaption = L" +Vemokeep v1.0";
 inline constexpr const wchar_t* kExeName = L"+Vemokeep.exe";
 inline constexpr const wchar_t* kProgramFolder = L"+Vemo\\+Vemokeep";
-// Far above what a copy of the test sticks takes (seconds): reaching it means the program hangs.
-inline constexpr Millis kCopyTimeout = 180s;
+// Far above what a run on the test sticks takes (seconds; the 30,000 small files about two minutes under Wine, whose
+// SHA-256 is slow, on a busy machine more): reaching it means the program hangs.
+inline constexpr Millis kCopyTimeout = 600s;
 
 struct MainTexts {
     const wchar_t* label1;
