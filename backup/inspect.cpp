@@ -1,5 +1,6 @@
 // Finding this stick's backups on a drive and checking one against its manifest.
 #include "backup/inspect.h"
+#include "backup/record.h"
 #include "core/backup_keeping.h"
 #include "core/backup_naming.h"
 #include "core/error.h"
@@ -7,7 +8,6 @@
 #include "core/path.h"
 #include <algorithm>
 #include <new>
-#include <set>
 
 namespace vk::backup {
 namespace {
@@ -102,31 +102,16 @@ std::vector<KnownBackup> stick_backups(const platform::System& system, const Dri
     if (identity.empty())
         return known;
     const std::string parent = naming::parent_folder(target.path());
-    std::vector<platform::FolderEntry> entries;
+    std::vector<backup_keeping::Candidate> candidates;
     try {
-        entries = system.files->list_folder(parent);
+        candidates = candidates_in(*system.files, parent);
     } catch (const Error&) {
         return known; // no backups there, or none that can be read
     }
-    std::set<std::string> files;
-    for (const auto& entry : entries)
-        if (!entry.folder)
-            files.insert(entry.name);
     const backup_keeping::Stick stick{identity, serial};
-    for (const auto& entry : entries) {
-        const std::string record_file = backup_record::file_name(entry.name);
-        if (!entry.folder || !files.contains(record_file))
-            continue;
-        backup_keeping::Candidate candidate{entry.name, std::nullopt, entry.reparse};
-        try {
-            candidate.record =
-                system.files->read_unicode_text(path::join(parent, record_file), backup_record::kMaxBytes);
-        } catch (const Error&) {
-            continue; // unreadable: no record, so not known as this stick's
-        }
+    for (const auto& candidate : candidates)
         if (auto record = backup_keeping::own_record(candidate, stick))
-            known.push_back({entry.name, path::join(parent, entry.name), std::move(*record)});
-    }
+            known.push_back({candidate.folder, path::join(parent, candidate.folder), std::move(*record)});
     std::sort(known.begin(), known.end(), [](const KnownBackup& a, const KnownBackup& b) {
         return a.record.sequence != b.record.sequence ? a.record.sequence > b.record.sequence : a.folder > b.folder;
     });

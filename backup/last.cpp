@@ -2,6 +2,7 @@
 #include "backup/last.h"
 #include "backup/identity.h"
 #include "backup/name.h"
+#include "backup/record.h"
 #include "core/backup_keeping.h"
 #include "core/backup_naming.h"
 #include "core/backup_record.h"
@@ -27,16 +28,7 @@ std::optional<LastBackup> last_backup(const platform::System& system) {
             continue;
         const std::string parent = naming::parent_folder(drive->path());
         try {
-            for (const auto& entry : system.files->list_folder(parent)) {
-                if (!entry.folder)
-                    continue;
-                const std::string file = path::join(parent, backup_record::file_name(entry.name));
-                backup_keeping::Candidate candidate{entry.name, std::nullopt, entry.reparse};
-                try {
-                    candidate.record = system.files->read_unicode_text(file, backup_record::kMaxBytes);
-                } catch (const Error&) {
-                    continue; // no record: no backup known as complete
-                }
+            for (const auto& candidate : candidates_in(*system.files, parent)) {
                 const auto record = backup_keeping::own_record(candidate, own);
                 if (!record)
                     continue;

@@ -1,6 +1,7 @@
 // SHA-256 through OpenSSL's digest interface, on files read through plain descriptors as rawfile.cpp reads them.
 #include "core/error.h"
 #include "platform/posix/handles.h"
+#include "platform/posix/rawfile.h"
 #include "platform/posix/services.h"
 #include <cerrno>
 #include <fcntl.h>
@@ -53,15 +54,8 @@ class Sha256 {
 
 std::string PosixHashing::sha256_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) {
     const std::string native = paths_.resolve(path);
-    // Without waiting on a FIFO's writer: what is not a regular file is refused once it is open.
-    const Fd file(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!file)
-        fail("cannot open", native, errno);
-    struct stat st {};
-    if (::fstat(file.get(), &st) != 0)
-        fail("cannot probe", native, errno);
-    if (!S_ISREG(st.st_mode))
-        fail("cannot read", native, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    std::uint64_t size = 0;
+    const Fd file = open_regular(native, size);
     Sha256 digest;
     const std::unique_ptr<char[]> chunk(new char[kChunk]);
     std::uint64_t done = 0;

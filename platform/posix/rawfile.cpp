@@ -19,7 +19,7 @@ namespace {
 
 } // namespace
 
-std::string read_bytes(const std::string& native, std::size_t limit) {
+Fd open_regular(const std::string& native, std::uint64_t& size) {
     Fd file(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file)
         fail("cannot open", native, errno);
@@ -28,10 +28,17 @@ std::string read_bytes(const std::string& native, std::size_t limit) {
         fail("cannot probe", native, errno);
     if (!S_ISREG(st.st_mode))
         fail("cannot read", native, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-    if (static_cast<std::uintmax_t>(st.st_size) > limit)
+    size = static_cast<std::uint64_t>(st.st_size);
+    return file;
+}
+
+std::string read_bytes(const std::string& native, std::size_t limit) {
+    std::uint64_t size = 0;
+    Fd file = open_regular(native, size);
+    if (size > limit)
         fail("too large to read:", native, EFBIG);
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    bytes.reserve(static_cast<std::size_t>(size));
     char buffer[16384];
     for (;;) {
         // One byte past the limit tells a file that grew since it was measured.

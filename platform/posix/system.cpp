@@ -26,7 +26,7 @@ PosixServices::~PosixServices() = default;
 
 System PosixServices::system() {
     System system{&parts_->files, &parts_->profile, &parts_->shell, &parts_->drives,
-                  &parts_->clock, &parts_->screen, &parts_->random};
+                  &parts_->clock, &parts_->screen,  &parts_->random};
     system.hashing = &parts_->hashing;
     return system;
 }
