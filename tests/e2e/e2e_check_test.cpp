@@ -188,8 +188,9 @@ TEST_F(Check, CancelDuringTheCheckOfALargeBackupEndsItWithNothingWritten) {
     click(cancel);
     HWND label = result_label(window);
     EXPECT_TRUE(wait_until([&] { return text_of(label) == L"Check cancelled"; }, 30s, 20ms)) << utf8(text_of(label));
-    EXPECT_TRUE(IsWindowEnabled(check_button));
-    EXPECT_FALSE(IsWindowEnabled(cancel));
+    // Read from outside while the window settles: the result line may show a moment before the buttons change.
+    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(check_button) && !IsWindowEnabled(cancel); }, 5s, 5ms))
+        << "Check enabled and Cancel disabled after the cancel";
     EXPECT_LT(SendMessageW(bar, PBM_GETPOS, 0, 0), 100) << "it ended before its end";
     EXPECT_EQ(stamps(target_), before) << "a check writes nothing";
 
