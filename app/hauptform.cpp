@@ -431,13 +431,18 @@ void Hauptform::Start_Backup() {
         return;
     backup::Outcome outcome;
     {
-        // However the run ends, the window is idle again afterwards.
+        // However the run ends, the window is idle again afterwards. Meanwhile the start item is greyed, so the
+        // menu shows what Ctrl+S will do.
         struct Running {
             Hauptform& form;
-            explicit Running(Hauptform& f) : form(f) { form.running_ = true; }
+            explicit Running(Hauptform& f) : form(f) {
+                form.running_ = true;
+                form.control(kStartItem).set_enabled(false);
+            }
             ~Running() {
                 form.running_ = false;
                 form.checking_ = backup::Checking::Nothing;
+                form.control(kStartItem).set_enabled(true);
             }
         } running(*this);
         outcome = backup::run(request(), system_, *this);

@@ -47,7 +47,9 @@ TEST(BusyWindow, InputDuringTheChecksStartsNothing) {
         main.control("Drive1").set_drive("d:");
         std::vector<std::string> lines; // the checking line at each change, as the window shows it
         bool given = false;
+        bool start_offered = false; // the start item not greyed at some pump of the run
         h.front_end.on_pump = [&] {
+            start_offered = start_offered || main.control("mnuSicherungstarten").enabled();
             const auto& line = main.control("Label4");
             const std::string shown = line.visible() ? line.text() : "";
             if (lines.empty() || lines.back() != shown)
@@ -61,6 +63,7 @@ TEST(BusyWindow, InputDuringTheChecksStartsNothing) {
         h.front_end.on_pump = nullptr;
 
         EXPECT_TRUE(given) << c.what;
+        EXPECT_FALSE(start_offered) << c.what << ": the start item was not greyed during the run";
         // How far the check of the content got shows as a percentage after the backup's line; how many of them
         // the window shows depends on the machine's speed.
         std::vector<std::string> steps;
@@ -88,6 +91,7 @@ TEST(BusyWindow, InputDuringTheChecksStartsNothing) {
                                  : kSuccess)
                 << c.what;
             EXPECT_TRUE(main.control("Command3").visible()) << c.what;
+            EXPECT_TRUE(main.control("mnuSicherungstarten").enabled()) << c.what << ": the start item stays greyed";
         }
     }
 }

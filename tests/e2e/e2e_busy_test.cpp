@@ -99,6 +99,7 @@ TEST_F(BusyStick, TheWindowAnswersWhileItChecksAndAStartMeanwhileDoesNothing) {
     EXPECT_TRUE(answers(main, WM_COMMAND, MAKEWPARAM(save->id, 1)));
     const bool during_stick = shows(main, kCheckingStick);
     note("the stick's walk outlasted the inputs: " + std::string(during_stick ? "yes" : "no"));
+    EXPECT_FALSE(program_->menu_item(main, L"Sa&ve")->enabled) << "the start item is offered during the run";
 
     // During the copy, which holds the window: Ctrl+S and a click on the start button wait in the queue, and must
     // start nothing when the run ends.

@@ -23,8 +23,7 @@ TEST_F(Stick, ThreeBackupsOntoTheStickTheSameDayNeverNest) {
     for (int number = 1; number <= 2; ++number) {
         ExeProcess::choose(main, *save);
         const std::wstring next = backup_folder(stick_, L"_" + std::to_wstring(number));
-        ASSERT_TRUE(wait_until([&] { return exists(next); }, 30s)) << utf8(next) << " did not appear";
-        ASSERT_TRUE(ExeProcess::settled(main, kCopyTimeout)) << "the run did not end";
+        ASSERT_TRUE(wait_for_further_run(main, next));
         expect_completion_view(main, kEnglish, true);
     }
     EXPECT_THAT(

@@ -147,10 +147,7 @@ TEST_F(Stick, FurtherRunsTheSameDayTakeTheNextNumber) {
         ++number;
         const std::wstring next = L"+Vemokeep_" + stamp_ + L"_" + std::to_wstring(number);
         ASSERT_TRUE(trigger.start()) << "could not give the command";
-        const bool arrived = wait_until([&] { return exists(on_target(L"+Vemokeep\\" + next)); }, 30s);
-        ASSERT_TRUE(arrived) << utf8(next) << " did not appear";
-        // The view already shows completion: the run is over when the window answers again.
-        ASSERT_TRUE(ExeProcess::settled(main, kCopyTimeout)) << "the run did not end";
+        ASSERT_TRUE(wait_for_further_run(main, on_target(L"+Vemokeep\\" + next)));
         EXPECT_THAT(backup_differences(copied, snapshot(backup_folder(target_, L"_" + std::to_wstring(number)))),
                     IsEmpty());
         expect_completion_view(main, kEnglish, true);

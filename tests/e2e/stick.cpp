@@ -145,6 +145,23 @@ bool Stick::wait_for_completion(HWND main, const MainTexts& t) {
     return done && program_->running();
 }
 
+bool Stick::wait_for_further_run(HWND main, const std::wstring& folder) {
+    if (!wait_until([&] { return exists(folder); }, 30s)) {
+        ADD_FAILURE() << utf8(folder) << " did not appear";
+        return false;
+    }
+    // The program greys its start item for as long as a run lasts.
+    const auto start_offered = [&] {
+        for (const MenuItem& item : program_->menu(main))
+            if (item.level == 1 && item.id != 0 && (item.text == L"Sa&ve" || item.text == L"Sicherung starten"))
+                return item.enabled;
+        return false;
+    };
+    const bool ended = wait_until([&] { return !program_->running() || start_offered(); }, kCopyTimeout, 200ms);
+    EXPECT_TRUE(ended && program_->running()) << "the run of " << utf8(folder) << " did not end";
+    return ended && program_->running();
+}
+
 void Stick::expect_completion_view(HWND main, const MainTexts& t, bool success) const {
     const auto texts = shown_texts(main);
     EXPECT_THAT(texts, Contains(success ? t.success : t.failure));

@@ -75,6 +75,9 @@ class Stick : public ::testing::Test {
     void expect_idle_view(HWND main, const MainTexts& t) const;
     // Waits for the completion view; message boxes of the shell meanwhile are answered and kept.
     bool wait_for_completion(HWND main, const MainTexts& t);
+    // A further run started from the completion view, which already shows: its folder appears, and the run has
+    // ended when the start item is offered again; only then does the window take the next start.
+    bool wait_for_further_run(HWND main, const std::wstring& folder);
     void expect_completion_view(HWND main, const MainTexts& t, bool success) const;
     // The reason line of the completion view: the one shown text that is none of the window's fixed texts.
     std::wstring reason_line(HWND main, const MainTexts& t) const;
