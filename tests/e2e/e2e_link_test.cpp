@@ -2,6 +2,8 @@
 // one, file identity and all, copies the rest, and every backup stays whole, kept and pruned as any other.
 #include "tests/e2e/stick.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
 #include <optional>
 
 namespace vk::e2e {
@@ -31,6 +33,40 @@ std::optional<Identity> identity_of(const std::wstring& path) {
     return Identity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow, info.nNumberOfLinks};
 }
 
+// Starts a program of the machine's own: Wine starts Unix programs as well, but cannot wait for them.
+bool start_unix(const std::wstring& program, const std::wstring& arguments) {
+    std::wstring command = L"\"" + program + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+// Whether `file` takes one more name: tried, and the name taken away again.
+bool takes_a_link(const std::wstring& file, const std::wstring& probe) {
+    const bool linked = CreateHardLinkW(probe.c_str(), file.c_str(), nullptr) != FALSE;
+    DeleteFileW(probe.c_str());
+    return linked;
+}
+
+// The sequence a backup's record gives it; empty without a record.
+std::string sequence_of(const std::wstring& folder) {
+    const std::wstring record = folder + L".ini";
+    if (!exists(record))
+        return "";
+    const std::string text = read_file(record);
+    const auto at = text.find("\nSequence=");
+    if (at == std::string::npos)
+        return "";
+    const auto start = at + 10;
+    return text.substr(start, text.find_first_of("\r\n", start) - start);
+}
+
 class Link : public Stick {
   protected:
     void SetUp() override {
@@ -43,22 +79,27 @@ class Link : public Stick {
         make_folder(on_stick(kProgramFolder));
         write_file(settings_path(), kLinkOn);
     }
-    // One run of the program onto the target; the new backup's folder, empty when it did not succeed.
-    std::wstring run() {
-        const auto before = names_in(keep());
+    // One run of the program onto `drive`; the new backup's folder, empty when it did not succeed.
+    std::wstring run(const std::wstring& drive = L"") {
+        const std::wstring onto = drive.empty() ? target_ : drive;
+        const auto before = names_in(keep(onto));
         HWND main = start();
-        if (!main || !back_up(main, letter_of(target_), kEnglish))
+        if (!main || !back_up(main, letter_of(onto), kEnglish))
             return L"";
         const bool success = reports_success(main, kEnglish);
+        if (!success)
+            note("the backup onto " + utf8(onto) + " failed: " + utf8(reason_line(main, kEnglish)));
         PostMessageW(main, WM_CLOSE, 0, 0);
         expect_program_ends();
-        for (const std::wstring& name : names_in(keep()))
+        for (const std::wstring& name : names_in(keep(onto)))
             if (success && name.find(L'.') == std::wstring::npos &&
                 std::find(before.begin(), before.end(), name) == before.end())
-                return path::join(keep(), name);
+                return path::join(keep(onto), name);
         return L"";
     }
-    std::wstring keep() const { return on_target(L"+Vemokeep"); }
+    std::wstring keep(const std::wstring& drive = L"") const {
+        return path::join(drive.empty() ? target_ : drive, L"+Vemokeep");
+    }
     // The stick as a backup holds it: its settings file aside, which the program rewrites when it ends. Wine
     // shows the deny entry of a shared file as its read-only mark (Windows does not): that mark aside on those.
     Tree content(const std::wstring& folder) const {
@@ -106,32 +147,75 @@ TEST_F(Link, ASecondBackupSharesEveryUnchangedFileAndHoldsTheChangedAndAddedAsCo
     }
 }
 
-// Fails under Wine 8: none of the due backups goes to the Recycle Bin once their files are protected (Wine
-// turns the deny entry into the read-only mark); to be settled before the option is offered.
-TEST_F(Link, DISABLED_KeepingTheLastThreeOfFiveLinkedBackupsLeavesThoseThreeWhole) {
+// A file that refuses a further name, as one with NTFS's 1023 links does, is copied instead: the backup is complete
+// and no failure. The earlier backup's files are marked immutable for it, by the suite's script.
+TEST_F(Link, FilesThatRefuseALinkAreCopiedAndTheBackupIsComplete) {
+    const std::wstring pin = env(L"VEMOKEEP_E2E_PIN");
+    if (pin.empty())
+        GTEST_SKIP() << "the target's file system cannot refuse links here";
+    const std::wstring first = run();
+    ASSERT_FALSE(first.empty());
+    const std::wstring name = first.substr(first.find_last_of(L'\\') + 1);
+    const std::wstring probe = path::join(keep(), L"probe.txt"), note = path::join(first, L"note.txt");
+    // Set through the suite's script, with the mark taken off again whatever the test finds.
+    const struct Pinned {
+        const std::wstring &pin, &name, &note, &probe;
+        ~Pinned() {
+            if (start_unix(pin, L"-i " + name))
+                wait_until([&] { return takes_a_link(note, probe); }, 10s);
+        }
+    } pinned{pin, name, note, probe};
+    ASSERT_TRUE(start_unix(pin, L"+i " + name));
+    ASSERT_TRUE(wait_until([&] { return !takes_a_link(note, probe); }, 10s))
+        << "the first backup's files still take a link";
+    const Tree stick = content(stick_);
+    const std::wstring second = run();
+    ASSERT_FALSE(second.empty()) << "the backup failed";
+    EXPECT_EQ(differences(stick, content(second), Folders::AnyAttributes), std::vector<std::string>{});
+    for (const wchar_t* file : {L"note.txt", L"Docs\\a.bin", L"Docs\\b.bin"}) {
+        const auto a = identity_of(path::join(first, file)), b = identity_of(path::join(second, file));
+        ASSERT_TRUE(a && b) << utf8(file);
+        EXPECT_FALSE(a->same_file(*b)) << utf8(file) << " is shared";
+        EXPECT_EQ(b->links, 1u) << utf8(file);
+    }
+    const std::string record = read_file(second + L".ini");
+    EXPECT_NE(record.find("\nLinked=0\r\n"), std::string::npos) << record;
+}
+
+// Keeping goes by the records' sequence, and a pruned backup's name is taken again by a later one of the same day:
+// the backups are told apart by the sequence their records carry. What went to the Recycle Bin still holds its
+// names there, so the files' link counts do not drop.
+TEST_F(Link, KeepingTheLastThreeOfFiveLinkedBackupsLeavesThoseThreeWhole) {
     write_file(settings_path(), kLinkKeepThree);
-    std::vector<std::pair<std::wstring, Tree>> made;
+    std::map<std::string, Tree> made; // by sequence
     for (int i = 0; i < 5; ++i) {
         write_file(on_stick(L"Docs\\a.bin"), random_bytes(5000 + static_cast<std::size_t>(i), 10u + i));
         const Tree stick = content(stick_);
         const std::wstring folder = run();
         ASSERT_FALSE(folder.empty()) << "run " << i;
-        made.emplace_back(folder, stick);
+        made.emplace(sequence_of(folder), stick);
     }
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        if (i < 2) {
-            EXPECT_FALSE(exists(made[i].first)) << "backup " << i << " is still there";
+    ASSERT_EQ(made.size(), 5u) << "each run its own sequence";
+    std::vector<std::string> kept_sequences;
+    std::vector<Identity> notes;
+    for (const std::wstring& name : names_in(keep())) {
+        const std::wstring folder = path::join(keep(), name);
+        if (name.find(L'.') != std::wstring::npos)
             continue;
-        }
-        ASSERT_TRUE(exists(made[i].first)) << "backup " << i;
-        EXPECT_EQ(differences(made[i].second, content(made[i].first), Folders::AnyAttributes),
-                  std::vector<std::string>{})
-            << "backup " << i;
+        const std::string sequence = sequence_of(folder);
+        SCOPED_TRACE("the backup of sequence " + sequence);
+        kept_sequences.push_back(sequence);
+        ASSERT_TRUE(made.contains(sequence));
+        EXPECT_EQ(differences(made[sequence], content(folder), Folders::AnyAttributes), std::vector<std::string>{});
+        const auto note = identity_of(path::join(folder, L"note.txt"));
+        ASSERT_TRUE(note);
+        notes.push_back(*note);
     }
-    // The oldest kept one shares its unchanged files with the newer ones still.
-    const auto oldest = identity_of(path::join(made[2].first, L"note.txt"));
-    ASSERT_TRUE(oldest);
-    EXPECT_EQ(oldest->links, 3u);
+    std::sort(kept_sequences.begin(), kept_sequences.end());
+    EXPECT_EQ(kept_sequences, (std::vector<std::string>{"3", "4", "5"})) << "the newest three kept";
+    ASSERT_EQ(notes.size(), 3u);
+    for (const Identity& other : notes)
+        EXPECT_TRUE(notes.front().same_file(other)) << "the kept backups share their unchanged files still";
 }
 
 } // namespace vk::e2e

@@ -37,6 +37,7 @@ cleanup() {
     for dir in "${mounted[@]}"; do
         umount "$dir"
     done
+    chattr -R -i "$scratch/target" 2>/dev/null
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -133,6 +134,24 @@ printf 'a note\r\n' >"$scratch/labelled/note.txt"
 printf '\xc5\x81\xc3\x93DZ' >"$scratch/labelled/.windows-label"
 vk_map_drive n "$scratch/labelled"
 export VEMOKEEP_E2E_LABELLED=N:
+# Files that refuse a further name, as a file at NTFS's limit of 1023 links does: the immutable mark, which the
+# suite sets and clears on the target's backups through this script (Wine starts Unix programs too). Only where
+# the target's file system keeps the mark.
+unset VEMOKEEP_E2E_PIN
+touch "$scratch/target/.probe"
+if chattr +i "$scratch/target/.probe" 2>/dev/null; then
+    chattr -i "$scratch/target/.probe"
+    cat >"$scratch/pin" <<SH
+#!/bin/sh
+# pin +i|-i NAME: the mark on all of the backup NAME of the target, or off again.
+exec chattr -R "\$1" "$scratch/target/+Vemokeep/\$2"
+SH
+    chmod +x "$scratch/pin"
+    export VEMOKEEP_E2E_PIN="$(vk_winpath "$scratch/pin")"
+else
+    echo "run-e2e: the target's file system has no immutable mark: the case of links that fail is skipped" >&2
+fi
+rm -f "$scratch/target/.probe"
 # A target whose backups' manifests are checked with sha256sum itself once the suite has run.
 mkdir -p "$scratch/checked"
 vk_map_drive o "$scratch/checked"
