@@ -2,6 +2,7 @@
 #include "backup/link.h"
 #include "backup/keep.h"
 #include "backup/record.h"
+#include "backup/workers.h"
 #include "core/backup_linking.h"
 #include "core/error.h"
 #include "core/manifest.h"
@@ -151,15 +152,25 @@ Made make_links(platform::Files& files, Linking& linking, const Destination& des
     } catch (const Error&) {
         return Made::NoFolder;
     }
+    // On a few workers: each file costs the file system two calls, and Windows (and Wine the more) takes them
+    // side by side.
+    std::vector<char> shared(linking.linked.size(), 0);
+    const bool went_on = on_workers(
+        linking.linked.size(),
+        [&](std::size_t i) {
+            const std::string copy = path::join(linking.earlier, linking.linked[i].path);
+            // Protected before it is shared, so that no name of it can be written once it has two.
+            shared[i] =
+                files.deny_writing(copy) && files.make_hard_link(copy, path::join(folder, linking.linked[i].path));
+        },
+        between);
+    if (!went_on)
+        return Made::Stopped;
     std::vector<Linking::File> linked;
     linked.reserve(linking.linked.size());
-    std::size_t done = 0;
-    for (Linking::File& file : linking.linked) {
-        if (++done % 256 == 0 && between && !between())
-            return Made::Stopped;
-        const std::string copy = path::join(linking.earlier, file.path);
-        // Protected before it is shared, so that no name of it can be written once it has two.
-        if (files.deny_writing(copy) && files.make_hard_link(copy, path::join(folder, file.path))) {
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        Linking::File& file = linking.linked[i];
+        if (shared[i]) {
             linked.push_back(std::move(file));
         } else {
             linking.digests.erase(slashed(file.path));

@@ -1,0 +1,15 @@
+// Independent steps on a few worker threads, while the calling thread keeps answering.
+#pragma once
+#include "backup/walk.h"
+#include <cstddef>
+#include <functional>
+
+namespace vk::backup {
+
+// Calls `each` with 0 .. count-1 on up to four worker threads (no more than the machine has), each taking the
+// next index. Meanwhile the calling thread hears `between` about every 50 ms; once it says false, no further
+// index is taken and the call returns false when the steps under way have ended. What `each` throws ends the
+// others the same way and is thrown on here.
+bool on_workers(std::size_t count, const std::function<void(std::size_t)>& each, const Between& between);
+
+} // namespace vk::backup

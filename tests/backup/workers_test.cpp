@@ -1,0 +1,64 @@
+// Steps on the workers: each index once, a stop heard on the calling thread, a failure carried back.
+#include "backup/workers.h"
+#include "core/error.h"
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+using vk::backup::on_workers;
+
+TEST(Workers, EachIndexOnceHoweverMany) {
+    for (const std::size_t count : {0u, 1u, 3u, 5000u}) {
+        std::vector<std::atomic<int>> seen(count);
+        int asked = 0;
+        EXPECT_TRUE(on_workers(
+            count, [&](std::size_t i) { ++seen[i]; },
+            [&] {
+                ++asked;
+                return true;
+            }))
+            << count;
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(seen[i].load(), 1) << count << " at " << i;
+        EXPECT_GE(asked, 1) << "the calling thread was never asked";
+    }
+}
+
+TEST(Workers, AStopTakesNoFurtherIndexAndIsHeardOnce) {
+    constexpr std::size_t kCount = 10000;
+    std::atomic<std::size_t> done{0};
+    const auto caller = std::this_thread::get_id();
+    bool on_caller = true, stopped = false, asked_after_stop = false;
+    EXPECT_FALSE(on_workers(
+        kCount,
+        [&](std::size_t i) {
+            // One step outlasts a few of the caller's rounds, the stop coming meanwhile.
+            std::this_thread::sleep_for(std::chrono::milliseconds(i == 20 ? 300 : 1));
+            ++done;
+        },
+        [&] {
+            on_caller = on_caller && std::this_thread::get_id() == caller;
+            asked_after_stop = asked_after_stop || stopped;
+            stopped = done.load() >= 10;
+            return !stopped;
+        }));
+    EXPECT_LT(done.load(), kCount);
+    EXPECT_TRUE(on_caller);
+    EXPECT_FALSE(asked_after_stop);
+}
+
+TEST(Workers, WhatAStepThrowsReachesTheCaller) {
+    std::atomic<std::size_t> done{0};
+    EXPECT_THROW(on_workers(
+                     1000,
+                     [&](std::size_t i) {
+                         if (i == 3)
+                             throw vk::Error("cannot");
+                         ++done;
+                     },
+                     [] { return true; }),
+                 vk::Error);
+    EXPECT_LT(done.load(), 1000u);
+}
