@@ -1,5 +1,6 @@
 // Finding this stick's backups on a drive and checking one against its manifest.
 #include "backup/inspect.h"
+#include "backup/digests.h"
 #include "backup/record.h"
 #include "core/backup_keeping.h"
 #include "core/backup_naming.h"
@@ -137,33 +138,23 @@ Checked check_backup(const platform::System& system, const KnownBackup& backup,
     for (const File& file : files)
         total += file.size;
 
-    std::vector<manifest::Entry> found;
-    found.reserve(files.size() + links.size());
-    std::uint64_t before = 0;
-    bool stop = !progress(0, total);
-    for (const File& file : files) {
-        if (stop)
-            break;
-        try {
-            const std::string digest = system.hashing->sha256_file(file.path, [&](std::uint64_t read) {
-                stop = !progress(before + read, total);
-                return !stop;
-            });
-            found.push_back({file.relative, manifest::hex(digest)});
-        } catch (const Error&) {
-            if (!stop)
-                checked.unreadable = file.path;
-            break;
-        }
-        before += file.size;
-        stop = !progress(before, total);
-    }
-    if (stop) {
+    if (!progress(0, total)) {
         checked.stopped = true;
         return checked;
     }
-    if (!checked.unreadable.empty())
+    std::vector<FileToHash> to_hash;
+    to_hash.reserve(files.size());
+    for (const File& file : files)
+        to_hash.push_back({file.path, file.size});
+    Digests digests = hash_files(*system.hashing, to_hash, Heard::OnWorkers, progress);
+    checked.stopped = digests.stopped;
+    checked.unreadable = std::move(digests.unreadable);
+    if (checked.stopped || !checked.unreadable.empty())
         return checked;
+    std::vector<manifest::Entry> found;
+    found.reserve(files.size() + links.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        found.push_back({files[i].relative, std::move(digests.hex[i])});
     for (std::string& link : links)
         found.push_back({std::move(link), ""}); // no digest matches it
 

@@ -36,8 +36,9 @@ struct Checked {
 
 // Reads the backup's manifest, checks its SHA-256 against the record, then hashes every file of the folder
 // and compares. `progress` hears the bytes hashed of all the files' bytes as the walk found them, before the
-// first file and as each one is read; when it says false the check stops. Uses only the listing and reading
-// of files and the hashing service, so it may run on a worker thread.
+// first file and after each chunk and each file; when it says false the check stops. The files are hashed on
+// a few threads, and `progress` is called on them, one call at a time. Uses only the listing and reading of
+// files and the hashing service, so it may run on a worker thread.
 Checked check_backup(const platform::System& system, const KnownBackup& backup,
                      const std::function<bool(std::uint64_t done, std::uint64_t total)>& progress);
 

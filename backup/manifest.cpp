@@ -1,14 +1,10 @@
 // Hashing the backup and writing its manifest.
 #include "backup/manifest.h"
+#include "backup/digests.h"
 #include "core/error.h"
 #include "core/path.h"
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <map>
-#include <mutex>
-#include <thread>
 
 namespace vk::backup {
 namespace {
@@ -51,77 +47,20 @@ Hashed hash_backup(platform::Hashing& hashing, const Walk& walk, const Destinati
             hashed.entries.push_back({file.manifest, digest->second});
             return true;
         });
-    std::uint64_t total = 0;
-    for (const File& file : files)
-        total += file.size;
-
-    // A few workers, as much of the cost is the file system's per file (opening, closing) rather than the
-    // reading; each takes the next file, and the digests keep the files' order.
-    std::vector<std::string> digests(files.size());
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::uint64_t> done{0};
-    std::atomic<bool> stop{false};
-    std::atomic<bool> failed{false};
-    std::mutex mutex;
-    std::condition_variable finished_signal;
-    std::string unreadable; // under `mutex`
-    unsigned running = 0;   // under `mutex`
     const std::string folder = destination.path();
-    const auto work = [&] {
-        for (std::size_t i = next++; i < files.size() && !stop.load() && !failed.load(); i = next++) {
-            std::uint64_t counted = 0;
-            try {
-                digests[i] =
-                    manifest::hex(hashing.sha256_file(path::join(folder, files[i].path), [&](std::uint64_t read) {
-                        done += read - counted;
-                        counted = read;
-                        return !stop.load();
-                    }));
-            } catch (const Error&) {
-                if (!stop.load()) {
-                    failed = true;
-                    const std::lock_guard lock(mutex);
-                    if (unreadable.empty())
-                        unreadable = path::join(folder, files[i].path);
-                }
-            }
-        }
-        const std::lock_guard lock(mutex);
-        --running;
-        finished_signal.notify_one();
-    };
-    const unsigned workers = static_cast<unsigned>(std::clamp<std::size_t>(
-        std::thread::hardware_concurrency(), 1, std::min<std::size_t>(4, std::max<std::size_t>(files.size(), 1))));
-    std::vector<std::thread> threads;
-    {
-        const std::lock_guard lock(mutex);
-        running = workers;
-    }
-    for (unsigned w = 0; w < workers; ++w)
-        threads.emplace_back(work);
-    std::unique_lock lock(mutex);
-    while (running > 0) {
-        lock.unlock();
-        const unsigned percent =
-            total == 0 ? 100 : static_cast<unsigned>(std::min<std::uint64_t>(done.load(), total) * 100 / total);
-        if (!answer(percent))
-            stop.store(true);
-        lock.lock();
-        finished_signal.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; });
-    }
-    lock.unlock();
-    for (std::thread& thread : threads)
-        thread.join();
-    if (stop.load()) {
-        hashed.stopped = true;
+    std::vector<FileToHash> to_hash;
+    to_hash.reserve(files.size());
+    for (const File& file : files)
+        to_hash.push_back({path::join(folder, file.path), file.size});
+    Digests digests = hash_files(hashing, to_hash, Heard::OnCaller, [&](std::uint64_t done, std::uint64_t total) {
+        return answer(total == 0 ? 100 : static_cast<unsigned>(done * 100 / total));
+    });
+    hashed.stopped = digests.stopped;
+    hashed.unreadable = std::move(digests.unreadable);
+    if (hashed.stopped || !hashed.unreadable.empty())
         return hashed;
-    }
-    if (failed.load()) {
-        hashed.unreadable = unreadable;
-        return hashed;
-    }
     for (std::size_t i = 0; i < files.size(); ++i)
-        hashed.entries.push_back({files[i].manifest, std::move(digests[i])});
+        hashed.entries.push_back({files[i].manifest, std::move(digests.hex[i])});
     return hashed;
 }
 

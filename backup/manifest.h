@@ -19,7 +19,7 @@ struct Hashed {
     std::string unreadable;               // set: this file of the backup could not be read
 };
 
-// Hashes the walk's files in the backup at `destination` on a worker thread. Meanwhile `answer` runs on the
+// Hashes the walk's files in the backup at `destination` on a few worker threads. Meanwhile `answer` runs on the
 // calling thread with how far it is (0 to 100) about every tick; when it says false the hashing stops. The
 // files in `known` (manifest path to digest, as hex: the links to an earlier backup) are taken as they are.
 Hashed hash_backup(platform::Hashing& hashing, const Walk& walk, const Destination& destination,

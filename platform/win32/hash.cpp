@@ -1,14 +1,14 @@
-// SHA-256 through the system's CNG primitives (bcrypt), on files opened through the wide functions.
+// SHA-256 through the system's CNG primitives (bcrypt, loaded on first use), on files opened through the wide
+// functions.
 #include "core/error.h"
 #include "platform/win32/ansi.h"
+#include "platform/win32/cng.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/quiet_errors.h"
 #include "platform/win32/services.h"
 #include <algorithm>
 #include <memory>
 #include <windows.h>
-// after windows.h
-#include <bcrypt.h>
 
 namespace vk::platform::win32 {
 namespace {
@@ -35,49 +35,54 @@ std::wstring prefixed_full_path(std::string_view path) {
     return L"\\\\?\\" + full;
 }
 
-struct AlgorithmTraits {
-    using Handle = BCRYPT_ALG_HANDLE;
-    static Handle none() { return nullptr; }
-    static bool close(Handle h) { return BCRYPT_SUCCESS(BCryptCloseAlgorithmProvider(h, 0)); }
-};
+[[noreturn]] void fail_status(std::string_view what, NTSTATUS status) {
+    throw Error(std::string(what) + " (status " + std::to_string(status) + ")");
+}
+
+// The SHA-256 provider, opened once for the process: CNG lets threads share an algorithm handle, though not a
+// hash object. It stays until the process ends.
+BCRYPT_ALG_HANDLE sha256_provider() {
+    static const BCRYPT_ALG_HANDLE provider = [] {
+        BCRYPT_ALG_HANDLE algorithm = nullptr;
+        const NTSTATUS status = cng().open_algorithm_provider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
+        if (!BCRYPT_SUCCESS(status))
+            fail_status("cannot open the SHA-256 provider", status);
+        return algorithm;
+    }();
+    return provider;
+}
+
 struct HashTraits {
     using Handle = BCRYPT_HASH_HANDLE;
     static Handle none() { return nullptr; }
-    static bool close(Handle h) { return BCRYPT_SUCCESS(BCryptDestroyHash(h)); }
+    static bool close(Handle h) { return BCRYPT_SUCCESS(cng().destroy_hash(h)); }
 };
 
-// One digest in progress with a provider of its own: no handle is shared between threads. The system keeps
-// the hash object's memory (from Windows 7 on).
+// One digest in progress, with a hash object of its own: those are not shared between threads. The system
+// keeps the hash object's memory (from Windows 7 on).
 class Sha256 {
   public:
     Sha256() {
-        BCRYPT_ALG_HANDLE algorithm = nullptr;
-        NTSTATUS status = BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
-        if (!BCRYPT_SUCCESS(status))
-            throw Error("cannot open the SHA-256 provider (status " + std::to_string(status) + ")");
-        algorithm_.reset(algorithm);
         BCRYPT_HASH_HANDLE hash = nullptr;
-        status = BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0);
+        const NTSTATUS status = cng().create_hash(sha256_provider(), &hash, nullptr, 0, nullptr, 0, 0);
         if (!BCRYPT_SUCCESS(status))
-            throw Error("cannot start a SHA-256 digest (status " + std::to_string(status) + ")");
+            fail_status("cannot start a SHA-256 digest", status);
         hash_.reset(hash);
     }
     void add(const void* data, ULONG size) {
-        const NTSTATUS status = BCryptHashData(hash_.get(), static_cast<PUCHAR>(const_cast<void*>(data)), size, 0);
+        const NTSTATUS status = cng().hash_data(hash_.get(), static_cast<PUCHAR>(const_cast<void*>(data)), size, 0);
         if (!BCRYPT_SUCCESS(status))
-            throw Error("cannot compute a SHA-256 digest (status " + std::to_string(status) + ")");
+            fail_status("cannot compute a SHA-256 digest", status);
     }
     std::string finish() {
         UCHAR digest[32];
-        const NTSTATUS status = BCryptFinishHash(hash_.get(), digest, sizeof digest, 0);
+        const NTSTATUS status = cng().finish_hash(hash_.get(), digest, sizeof digest, 0);
         if (!BCRYPT_SUCCESS(status))
-            throw Error("cannot compute a SHA-256 digest (status " + std::to_string(status) + ")");
+            fail_status("cannot compute a SHA-256 digest", status);
         return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
     }
 
   private:
-    // The provider first: it goes after the hash made from it.
-    Owned<AlgorithmTraits> algorithm_;
     Owned<HashTraits> hash_;
 };
 

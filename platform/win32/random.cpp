@@ -1,10 +1,8 @@
 // Random bytes from the system's preferred generator, which needs no provider opened first.
 #include "core/error.h"
+#include "platform/win32/cng.h"
 #include "platform/win32/services.h"
 #include <algorithm>
-#include <windows.h>
-// after windows.h
-#include <bcrypt.h>
 
 namespace vk::platform::win32 {
 
@@ -14,8 +12,8 @@ std::string Win32Random::bytes(std::size_t count) {
     // The count is a ULONG: more than it holds comes in parts.
     while (done < count) {
         const ULONG part = static_cast<ULONG>(std::min<std::size_t>(count - done, 1u << 30));
-        const NTSTATUS status = BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(out.data() + done), part,
-                                                BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+        const NTSTATUS status = cng().gen_random(nullptr, reinterpret_cast<PUCHAR>(out.data() + done), part,
+                                                 BCRYPT_USE_SYSTEM_PREFERRED_RNG);
         if (!BCRYPT_SUCCESS(status))
             throw Error("no random bytes (status " + std::to_string(static_cast<unsigned long>(status)) + ")");
         done += part;

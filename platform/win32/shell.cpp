@@ -3,6 +3,7 @@
 #include "platform/win32/ansi.h"
 #include "platform/win32/quiet_errors.h"
 #include "platform/win32/services.h"
+#include "platform/win32/system_library.h"
 #include <cctype>
 #include <cstddef>
 #include <string>
@@ -35,19 +36,10 @@ std::string list_to_ansi(std::string_view list) {
     }
 }
 
-// From the system folder by its full path: the folder the exe runs from, a stick, comes first in the search order.
-HMODULE load_system_library(const wchar_t* name) {
-    wchar_t folder[MAX_PATH + 1] = {};
-    const UINT got = GetSystemDirectoryW(folder, MAX_PATH + 1);
-    if (got == 0 || got > MAX_PATH)
-        return nullptr;
-    return LoadLibraryW((std::wstring(folder) + L"\\" + name).c_str());
-}
-
 using Entry = void (*)();
 
 Entry entry_of(const ModuleHandle& module, const char* name) {
-    return module ? reinterpret_cast<Entry>(GetProcAddress(module.get(), name)) : nullptr;
+    return entry_point<Entry>(module.get(), name);
 }
 
 using CoInitializeExFn = HRESULT(WINAPI*)(LPVOID, DWORD);

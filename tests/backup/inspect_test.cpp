@@ -1,10 +1,17 @@
 // Checking a backup years later: the stick's backups on a drive, and one backup held against its manifest, on
-// scratch drives with the build's real hashing. Nothing a check does may write.
+// scratch drives with the build's real hashing (behind one that refuses files where a read must fail). Nothing
+// a check does may write.
 #include "backup/inspect.h"
 #include "core/backup_record.h"
+#include "core/error.h"
 #include "core/manifest.h"
 #include "tests/support/app_harness.h"
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <set>
+#include <thread>
 
 namespace fs = std::filesystem;
 using vk::backup::Checked;
@@ -171,11 +178,14 @@ TEST_F(Inspect, WhatTheCheckFinds) {
 }
 
 TEST_F(Inspect, AStopEndsTheCheckWithNothingKnown) {
-    // Stopped before the first file, and inside the large one, between two chunks.
+    // Stopped before the first file, and inside the large ones, between two chunks: the other worker, within
+    // its own file, says no more either.
+    auto files = kFiles;
+    files["photos/2026/b.jpg"] = std::string(3 << 20, '\x5B');
     for (const std::uint64_t stop_at : {std::uint64_t{0}, std::uint64_t{1} << 20}) {
         SCOPED_TRACE(stop_at);
         fs::remove_all(keep);
-        back_up("+Vemokeep_2026-12-24", 1, kFiles);
+        back_up("+Vemokeep_2026-12-24", 1, files);
         AppHarness::write(keep / "+Vemokeep_2026-12-24" / "notes.txt", "changed");
         const auto before = vk::test::snapshot(h.target);
         int after_stop = -1;
@@ -193,5 +203,61 @@ TEST_F(Inspect, AStopEndsTheCheckWithNothingKnown) {
         EXPECT_EQ(found.intact, 0u);
         EXPECT_TRUE(found.changed.empty() && found.missing.empty() && found.added.empty());
         EXPECT_EQ(vk::test::snapshot(h.target), before);
+    }
+}
+
+namespace {
+
+// Refuses the files named, each once those before it in the list were refused: the order of failing is the
+// test's, whatever the threads do.
+struct RefusingHashing : vk::platform::Hashing {
+    RefusingHashing(vk::platform::Hashing& real, std::vector<std::string> refused)
+        : real(real), refused(std::move(refused)) {}
+    vk::platform::Hashing& real;
+    const std::vector<std::string> refused; // names, in the order they fail
+    std::atomic<std::size_t> failed{0};
+    std::string sha256_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) override {
+        const std::string name(path.substr(path.rfind('\\') + 1));
+        const auto at = std::find(refused.begin(), refused.end(), name);
+        if (at == refused.end())
+            return real.sha256_file(path, progress);
+        // Given up on after a while, so a single worker, which never reaches the later file, ends all the same.
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (failed.load() < static_cast<std::size_t>(at - refused.begin()) &&
+               std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++failed;
+        throw vk::Error("cannot read");
+    }
+    std::string sha256(std::string_view bytes) override { return real.sha256(bytes); }
+};
+
+} // namespace
+
+// The first as the listing gives them, as one reading after another finds it, though the later ones fail sooner.
+TEST_F(Inspect, TheFirstUnreadableFileIsNamedThoughALaterOneFailedSooner) {
+    const std::string folder = "+Vemokeep_2026-12-24";
+    const std::vector<std::set<std::string>> cases = {
+        {"a.txt"},
+        {"b.txt", "d.txt"},
+        {"a.txt", "b.txt", "c.txt", "d.txt"},
+    };
+    for (const auto& unreadable : cases) {
+        fs::remove_all(keep);
+        back_up(folder, 1, {{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}, {"d.txt", "d"}});
+        std::vector<std::string> failing; // the last listed first
+        for (const auto& entry : h.system.files->list_folder("d:\\+Vemokeep\\" + folder))
+            if (unreadable.contains(entry.name))
+                failing.insert(failing.begin(), entry.name);
+        SCOPED_TRACE(failing.back());
+        vk::platform::Hashing& real = *h.system.hashing;
+        RefusingHashing refusing(real, failing);
+        h.system.hashing = &refusing;
+        const Checked found =
+            vk::backup::check_backup(h.system, known().at(0), [](std::uint64_t, std::uint64_t) { return true; });
+        h.system.hashing = &real;
+        EXPECT_EQ(found.unreadable, "d:\\+Vemokeep\\" + folder + "\\" + failing.back());
+        EXPECT_FALSE(found.stopped);
+        EXPECT_EQ(found.intact, 0u);
     }
 }
