@@ -1,4 +1,6 @@
-// Steps on the workers: each index once, a stop heard on the calling thread, a failure carried back.
+// Steps on the workers: each index once, a stop heard on the calling thread, a failure carried back; and the
+// hashing on them.
+#include "backup/digests.h"
 #include "backup/workers.h"
 #include "core/error.h"
 #include <atomic>
@@ -61,4 +63,35 @@ TEST(Workers, WhatAStepThrowsReachesTheCaller) {
                      [] { return true; }),
                  vk::Error);
     EXPECT_LT(done.load(), 1000u);
+}
+
+namespace {
+
+// Files of many small chunks, each a millisecond; counts the chunks read, of all files.
+struct SlowHashing : vk::platform::Hashing {
+    std::atomic<int> chunks{0};
+    std::string sha256_file(std::string_view, const std::function<bool(std::uint64_t)>& progress) override {
+        for (std::uint64_t done = 1; done <= 1000; ++done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++chunks;
+            if (progress && !progress(done))
+                throw vk::Error("stopped");
+        }
+        return std::string(32, '\0');
+    }
+    std::string sha256(std::string_view) override { return std::string(32, '\0'); }
+};
+
+} // namespace
+
+// The window's stop, heard on the calling thread, ends the files under way within a chunk, not at their end.
+TEST(Workers, AStopFromTheCallerEndsTheFilesUnderWayWithinAChunk) {
+    SlowHashing hashing;
+    const std::vector<vk::backup::FileToHash> files(2, {"d:\\big.bin", 1000});
+    int asked = 0;
+    const auto digests = vk::backup::hash_files(hashing, files, vk::backup::Heard::OnCaller,
+                                                [&](std::uint64_t, std::uint64_t) { return ++asked < 2; });
+    EXPECT_TRUE(digests.stopped);
+    EXPECT_TRUE(digests.hex.empty());
+    EXPECT_LT(hashing.chunks.load(), 500) << "the files were read to their end";
 }
