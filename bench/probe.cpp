@@ -3,6 +3,7 @@
 //   probe backup EXE CWD DRIVE       picks DRIVE in the drive list, clicks Start Backup, waits for the message
 //   probe check EXE CWD DRIVE        picks DRIVE, opens "Check a backup", checks the newest backup to its result
 //   probe read FOLDER                reads every file below FOLDER once, the yardstick of a check
+//   probe list FOLDER...             lists every entry below each FOLDER once, the least a linked backup does
 // Prints key=value lines; the exit code is not 0 when a step timed out.
 #include "platform/win32/handles.h"
 #include "tools/windriver/ui.h"
@@ -215,6 +216,34 @@ int read(const std::wstring& folder) {
     return bytes > 0 ? 0 : 1;
 }
 
+// Every entry below the folder, with the size and time each listing gives: what a linked backup must look at.
+std::uint64_t list_all(const std::wstring& folder) {
+    std::uint64_t entries = 0;
+    WIN32_FIND_DATAW found;
+    const vk::platform::win32::FindHandle search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+    if (!search)
+        return 0;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        ++entries;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            entries += list_all(folder + L"\\" + name);
+    } while (FindNextFileW(search.get(), &found));
+    return entries;
+}
+
+int list(int count, wchar_t** folders) {
+    const Stopwatch clock;
+    std::uint64_t entries = 0;
+    for (int i = 0; i < count; ++i)
+        entries += list_all(folders[i]);
+    // Under the backup's key, as the bench sets the two side by side.
+    std::printf("copy_ms=%.1f\nlisted=%llu\n", clock.ms(), static_cast<unsigned long long>(entries));
+    return entries > 0 ? 0 : 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -223,9 +252,12 @@ int wmain(int argc, wchar_t** argv) {
     const bool checking = argc >= 5 && std::wcscmp(argv[1], L"check") == 0;
     if (argc >= 3 && std::wcscmp(argv[1], L"read") == 0)
         return read(argv[2]);
+    if (argc >= 3 && std::wcscmp(argv[1], L"list") == 0)
+        return list(argc - 2, argv + 2);
     if (!starting && !backing_up && !checking) {
         std::fprintf(stderr,
-                     "usage: probe start EXE CWD [CAPTION] | probe backup|check EXE CWD DRIVE | probe read FOLDER\n");
+                     "usage: probe start EXE CWD [CAPTION] | probe backup|check EXE CWD DRIVE | probe read FOLDER | "
+                     "probe list FOLDER...\n");
         return 2;
     }
     try {

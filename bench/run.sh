@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the exe under Wine against plain Win32 yardsticks: start-up, a backup of a mixed stick and of one ten
-# times larger in entries, size and memory; prints each ratio beside its goal.
+# times larger in entries, the check of a backup, repeat backups with "link unchanged files" (unchanged, and after
+# 1 % of the files changed), size and memory; prints each ratio beside its goal.
 # Usage: bench/run.sh   VK_BENCH_RUNS=7 start-ups, VK_BENCH_COPIES=4 backups of the mixed stick,
 #                       VK_BENCH_LARGE_COPIES=2 of the large one, VK_BENCH_TARGETS="win32 win64",
 #                       VK_BENCH_WINEPREFIX the prefix (made on first use), VK_BENCH_JOBS=6 build jobs,
@@ -114,14 +115,57 @@ check_copy() {
   [ "$got" -eq "$want" ] || echo "bench: $t $what copied $got of $want files" >&2
 }
 
-# The stick on E: with the exe on it, in English, and the drive list on the first drive: the run picks D: itself.
+# The stick's settings: in English, the drive list on the first drive (the run picks D: itself), linking 0 or 1.
+settings() {
+  printf '[Hauptform]\r\nDrive1=0\r\n[frmLanguages]\r\nOption2=0\r\nOption1=-1\r\n[Linking]\r\nLink=%s\r\n' "$1" \
+    >"$stick/+Vemo/+Vemokeep/+Vemo.ini"
+}
+
+# The stick on E: with the exe on it.
 use_stick() {
   stick=$1
   wineserver -w
   vk_map_drive e "$stick"
   cp "build/$t/+Vemokeep.exe" "$stick/+Vemokeep.exe"
   mkdir -p "$stick/+Vemo/+Vemokeep"
-  printf '[Hauptform]\r\nDrive1=0\r\n[frmLanguages]\r\nOption2=0\r\nOption1=-1\r\n' >"$stick/+Vemo/+Vemokeep/+Vemo.ini"
+  settings 0
+}
+
+# The newest backup folder on the target.
+newest_backup() {
+  find "$target/+Vemokeep" -mindepth 1 -maxdepth 1 -type d -printf '%T@ %f\n' | sort -n | tail -1 | cut -d' ' -f2-
+}
+
+# With "link unchanged files", after the full backup just made: a repeat of the unchanged stick against one
+# listing of the stick and of that backup, then one after 1 % of the files changed against the shell's copy of
+# just those (the list for it in $work/changed.txt) plus the listing.
+linked_backups() {
+  local what=$1 i=$2 first second
+  first=$(newest_backup)
+  settings 1
+  measure "$t" "$what-linked" "$i" "$probe" backup "$exe" 'E:\' 'd:'
+  second=$(newest_backup)
+  check_copy "$t" "$what-linked" "$i" "$target/+Vemokeep/$second"
+  measure "$t" "$what-list" "$i" "$probe" list 'E:\' "D:\\+Vemokeep\\$first"
+  python3 - "$stick" "$work/changed.txt" "$target/changed" <<'PY'
+import os, sys
+stick, listing, into = sys.argv[1:4]
+names = sorted(os.path.relpath(os.path.join(d, f), stick) for d, _, fs in os.walk(stick) for f in fs
+               if not f.startswith("+Vemo") and "+Vemo" not in d)
+with open(listing, "w") as out:
+    for name in names[::100]:
+        path = os.path.join(stick, name)
+        size = os.path.getsize(path)
+        with open(path, "r+b") as f:
+            f.write(os.urandom(size))
+        os.makedirs(os.path.dirname(os.path.join(into, name)), exist_ok=True)
+        win = name.replace("/", "\\")
+        out.write(f"E:\\{win}\tD:\\changed\\{win}\n")
+PY
+  measure "$t" "$what-changed" "$i" "$probe" backup "$exe" 'E:\' 'd:'
+  check_copy "$t" "$what-changed" "$i" "$target/+Vemokeep/$(newest_backup)"
+  measure "$t" "$what-changed-copy" "$i" "$direct" "@$(vk_winpath "$work/changed.txt")"
+  settings 0
 }
 
 # Backups through the exe and direct calls of the same copy, interleaved; `what` tells the sticks apart.
@@ -138,6 +182,7 @@ backups() {
       measure "$t" "check-exe" "$i" "$probe" check "$exe" 'E:\' 'd:'
       measure "$t" "check-read" "$i" "$probe" read "D:\\+Vemokeep\\$(basename "$folder")"
     fi
+    linked_backups "$what" "$i"
     if [ "$shallow" = yes ]; then
       clear_target
       measure "$t" "$what-direct" "$i" "$direct" 'E:\*.*' 'D:\direct'
@@ -205,18 +250,24 @@ def med(t, what, key):
     v = values.get((t, what, key))
     return statistics.median(v.values()) if v else nan
 
-# The median of the ratios of runs made side by side, so that the machine's drift between pairs cancels.
+# The median of the ratios of runs made side by side, so that the machine's drift between pairs cancels. A base
+# of several measures is their sum in each run.
 def ratio(t, ours, base, key):
-    a, b = values.get((t, ours, key), {}), values.get((t, base, key), {})
-    pairs = [a[r] / b[r] for r in a if r in b and b[r]]
+    bases = base if isinstance(base, tuple) else (base,)
+    a = values.get((t, ours, key), {})
+    b = [values.get((t, x, key), {}) for x in bases]
+    pairs = [a[r] / sum(x[r] for x in b) for r in a if all(r in x for x in b) and sum(x[r] for x in b)]
     return statistics.median(pairs) if pairs else nan
+
+def med_sum(t, base, key):
+    return sum(med(t, x, key) for x in (base if isinstance(base, tuple) else (base,)))
 
 def num(x, width, digits=0):
     return f"{x:{width}.{digits}f}" if x == x else " " * width
 
 print(f"\nmixed stick: {mixed_files} files, {mixed_mb:.0f} MB; large stick: {large_files} files, {large_mb:.0f} MB;")
 print(f"medians of {runs} start-ups, {copies} backups of the mixed stick and {large_copies} of the large one")
-print(f"{'target':7} {'measure':36} {'+Vemokeep':>10} {'yardstick':>10} {'ratio':>6} {'goal':>7}  yardstick")
+print(f"{'target':7} {'measure':38} {'+Vemokeep':>10} {'yardstick':>10} {'ratio':>6} {'goal':>7}  yardstick")
 for t in sorted({k[0] for k in values}):
     rows = [
         ("start-up to window shown (ms)", "exe-start", "minimal-start", "startup_ms", 1.10, "minimal window"),
@@ -229,6 +280,18 @@ for t in sorted({k[0] for k in values}):
          "one SHFileOperationA into a folder as deep"),
         ("check of the mixed stick's backup (ms)", "check-exe", "check-read", "check_ms", 1.20,
          "one read of its files"),
+        ("linked repeat, mixed stick (ms)", "mixed-linked", "mixed-list", "copy_ms", 1.50,
+         "one listing of the stick and of the earlier backup"),
+        ("full backup against linked, mixed (x)", "mixed-exe", "mixed-linked", "copy_ms", -20,
+         "the linked repeat of the unchanged stick"),
+        ("linked after 1 % changed, mixed (ms)", "mixed-changed", ("mixed-changed-copy", "mixed-list"), "copy_ms", 1.20,
+         "one shell copy of just those files, plus the listing"),
+        ("linked repeat, large stick (ms)", "large-linked", "large-list", "copy_ms", 1.50,
+         "one listing of the stick and of the earlier backup"),
+        ("full backup against linked, large (x)", "large-exe", "large-linked", "copy_ms", -20,
+         "the linked repeat of the unchanged stick"),
+        ("linked after 1 % changed, large (ms)", "large-changed", ("large-changed-copy", "large-list"), "copy_ms", 1.20,
+         "one shell copy of just those files, plus the listing"),
         ("peak working set, idle (KB)", "exe-start", "minimal-start", "peak_kb", 1.20, "minimal window"),
         ("peak working set, idle (KB)", "exe-start", "cc6-start", "peak_kb", None,
          "the same with the program's manifest"),
@@ -237,8 +300,9 @@ for t in sorted({k[0] for k in values}):
     ]
     for name, ours, base, key, goal, what in rows:
         r = ratio(t, ours, base, key)
-        goal_text = f"<= {goal:.2f}" if goal else ""
-        print(f"{t:7} {name:36} {num(med(t, ours, key), 10)} {num(med(t, base, key), 10)} {num(r, 6, 2)} "
+        # A negative goal is a speed-up to reach: at least that many times.
+        goal_text = f">= {-goal:.0f}" if goal and goal < 0 else f"<= {goal:.2f}" if goal else ""
+        print(f"{t:7} {name:38} {num(med(t, ours, key), 10)} {num(med_sum(t, base, key), 10)} {num(r, 6, 2)} "
               f"{goal_text:>7}  {what}")
     print(f"{t:7} {'exe size (KB)':36} {num(med(t, 'exe', 'size') / 1024, 10)} {'':10} {'':6} {'<= 1024':>7}")
 for (t, what, key), got in sorted(values.items()):
