@@ -78,6 +78,11 @@ void Stick::SetUp() {
     for (const std::wstring& drive : {stick_, target_, full_})
         if (!drive.empty() && exists(drive + L"\\"))
             wipe(drive);
+    // The Recycle Bin empty too: what an earlier case recycled is none of the next one's business.
+    if (const std::wstring trash = env(L"VEMOKEEP_E2E_TRASH"); !trash.empty())
+        for (const wchar_t* part : {L"files", L"info"})
+            if (exists(path::join(trash, part) + L"\\"))
+                wipe(path::join(trash, part));
     if (layout_.empty()) {
         ASSERT_TRUE(CopyFileW(exe_.c_str(), in_home(kExeName).c_str(), FALSE)) << utf8(exe_);
     } else {
