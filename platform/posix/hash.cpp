@@ -57,7 +57,9 @@ std::string PosixHashing::sha256_file(std::string_view path, const std::function
     std::uint64_t size = 0;
     const Fd file = open_regular(native, size);
     Sha256 digest;
-    const std::unique_ptr<char[]> chunk(new char[kChunk]);
+    // One buffer a thread for all its files: a fresh megabyte for each small file cost more than reading it
+    // (under Wine about a millisecond a file, and the threads waited on each other for it).
+    thread_local const std::unique_ptr<char[]> chunk(new char[kChunk]);
     std::uint64_t done = 0;
     for (;;) {
         const ssize_t got = ::read(file.get(), chunk.get(), kChunk);
