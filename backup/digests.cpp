@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 namespace vk::backup {
 
@@ -60,13 +61,22 @@ Digests hash_files(platform::Hashing& hashing, const std::vector<FileToHash>& fi
         count_up(files[i].size - counted);
     };
     bool asking = heard == Heard::OnCaller && static_cast<bool>(progress);
-    const bool went_on = on_workers(count, hash_one, [&] {
-        if (asking && !progress(std::min(done.load(), total), total)) {
-            asking = false;
-            stop.store(true); // the files under way end within a chunk
-        }
-        return !stop.load();
-    });
+    // The largest first: they then overlap the many small ones, whose cost is opening them, one after another
+    // in the file system, rather than all ending the run together.
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return files[a].size > files[b].size; });
+    const bool went_on = on_workers(
+        count, [&](std::size_t at) { hash_one(order[at]); },
+        [&] {
+            if (asking && !progress(std::min(done.load(), total), total)) {
+                asking = false;
+                stop.store(true); // the files under way end within a chunk
+            }
+            return !stop.load();
+        });
     Digests digests;
     if (!went_on || stop.load())
         digests.stopped = true;
