@@ -182,28 +182,33 @@ int check(const ExeProcess& program, wchar_t drive) {
     return done ? 0 : 1;
 }
 
-// Every file below the folder, read once in large pieces: what a check of the backup cannot do faster.
-std::uint64_t read_all(const std::wstring& folder, std::vector<char>& buffer) {
-    std::uint64_t bytes = 0;
+// Each entry of the folder but "." and "..", with whether it is a folder.
+template <typename Visit> void each_entry(const std::wstring& folder, Visit visit) {
     WIN32_FIND_DATAW found;
     const vk::platform::win32::FindHandle search(FindFirstFileW((folder + L"\\*").c_str(), &found));
     if (!search)
-        return 0;
+        return;
     do {
         const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        const std::wstring path = folder + L"\\" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (name != L"." && name != L"..")
+            visit(folder + L"\\" + name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    } while (FindNextFileW(search.get(), &found));
+}
+
+// Every file below the folder, read once in large pieces: what a check of the backup cannot do faster.
+std::uint64_t read_all(const std::wstring& folder, std::vector<char>& buffer) {
+    std::uint64_t bytes = 0;
+    each_entry(folder, [&](const std::wstring& path, bool is_folder) {
+        if (is_folder) {
             bytes += read_all(path, buffer);
-            continue;
+            return;
         }
         const vk::platform::win32::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         DWORD got = 0;
         while (file && ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) && got > 0)
             bytes += got;
-    } while (FindNextFileW(search.get(), &found));
+    });
     return bytes;
 }
 
@@ -219,18 +224,11 @@ int read(const std::wstring& folder) {
 // Every entry below the folder, with the size and time each listing gives: what a linked backup must look at.
 std::uint64_t list_all(const std::wstring& folder) {
     std::uint64_t entries = 0;
-    WIN32_FIND_DATAW found;
-    const vk::platform::win32::FindHandle search(FindFirstFileW((folder + L"\\*").c_str(), &found));
-    if (!search)
-        return 0;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
+    each_entry(folder, [&](const std::wstring& path, bool is_folder) {
         ++entries;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            entries += list_all(folder + L"\\" + name);
-    } while (FindNextFileW(search.get(), &found));
+        if (is_folder)
+            entries += list_all(path);
+    });
     return entries;
 }
 
