@@ -1,6 +1,7 @@
 // Finding this stick's backups on a drive and checking one against its manifest.
 #include "backup/inspect.h"
 #include "backup/digests.h"
+#include "backup/manifest.h"
 #include "backup/record.h"
 #include "core/backup_keeping.h"
 #include "core/backup_naming.h"
@@ -8,19 +9,9 @@
 #include "core/manifest.h"
 #include "core/path.h"
 #include <algorithm>
-#include <new>
 
 namespace vk::backup {
 namespace {
-
-// A manifest line at most: the digest, two blanks, the folder, a slash and a path within MAX_PATH (three
-// UTF-8 bytes a unit at most), an escape and the line's end. Past a cap no honest backup reaches, memory wins.
-constexpr std::uint64_t kMaxLine = 64 + 2 + 1 + 3 * 260 + 1 + 2;
-constexpr std::uint64_t kMaxManifest = std::uint64_t{256} << 20;
-
-std::uint64_t manifest_limit(const backup_record::Record& record) {
-    return std::min(kMaxManifest, (std::min(record.files, kMaxManifest) + 1) * kMaxLine);
-}
 
 struct File {
     std::string path;     // for the file system, below the backup folder with backslashes
@@ -42,57 +33,6 @@ void walk(platform::Files& files, const std::string& folder, const std::string& 
         else
             out.push_back({path, below, entry.size});
     }
-}
-
-// The manifest as the record names it, or why there is none to check against.
-std::optional<std::vector<manifest::Entry>> read_manifest(const platform::System& system, const KnownBackup& backup,
-                                                          Checked& checked) {
-    const backup_record::Record& record = backup.record;
-    if (record.manifest.empty()) {
-        checked.no_manifest = true;
-        return std::nullopt;
-    }
-    // A record only ever names the manifest beside it.
-    if (record.manifest != manifest::file_name(backup.folder)) {
-        checked.damaged_manifest = true;
-        return std::nullopt;
-    }
-    const std::string parent = backup.path.substr(0, backup.path.size() - backup.folder.size() - 1);
-    const std::string file = path::join(parent, record.manifest);
-    // Its name exactly, as the record's: on a drive blind to case another spelling is another file.
-    std::optional<std::uint64_t> size;
-    try {
-        for (const auto& entry : system.files->list_folder(parent))
-            if (!entry.folder && entry.name == record.manifest)
-                size = entry.size;
-    } catch (const Error&) {
-        checked.unreadable = parent;
-        return std::nullopt;
-    }
-    if (!size) {
-        checked.no_manifest = true;
-        return std::nullopt;
-    }
-    if (*size > manifest_limit(record)) {
-        checked.damaged_manifest = true;
-        return std::nullopt;
-    }
-    std::string text;
-    try {
-        text = system.files->read_bytes(file, static_cast<std::size_t>(manifest_limit(record)));
-    } catch (const Error&) {
-        checked.unreadable = file;
-        return std::nullopt;
-    } catch (const std::bad_alloc&) {
-        checked.unreadable = file;
-        return std::nullopt;
-    }
-    auto entries = manifest::hex(system.hashing->sha256(text)) == record.manifest_sha256
-                       ? manifest::read(text, backup.folder)
-                       : std::nullopt;
-    if (!entries)
-        checked.damaged_manifest = true;
-    return entries;
 }
 
 } // namespace
@@ -122,9 +62,14 @@ std::vector<KnownBackup> stick_backups(const platform::System& system, const Dri
 Checked check_backup(const platform::System& system, const KnownBackup& backup,
                      const std::function<bool(std::uint64_t done, std::uint64_t total)>& progress) {
     Checked checked;
-    const auto expected = read_manifest(system, backup, checked);
-    if (!expected)
+    const std::string parent = backup.path.substr(0, backup.path.size() - backup.folder.size() - 1);
+    RecordedManifest recorded = read_recorded_manifest(system, parent, backup.record);
+    checked.no_manifest = recorded.missing;
+    checked.unreadable = recorded.unreadable;
+    checked.damaged_manifest = !recorded.entries && !recorded.missing && recorded.unreadable.empty();
+    if (!recorded.entries)
         return checked;
+    const auto& expected = recorded.entries;
 
     std::vector<File> files;
     std::vector<std::string> links;

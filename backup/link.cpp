@@ -1,6 +1,7 @@
 // Linking a repeat backup's unchanged files to the last one.
 #include "backup/link.h"
 #include "backup/keep.h"
+#include "backup/manifest.h"
 #include "backup/record.h"
 #include "backup/workers.h"
 #include "core/backup_linking.h"
@@ -15,9 +16,6 @@
 
 namespace vk::backup {
 namespace {
-
-// A manifest of a million files stays below this; a larger file is no manifest of ours.
-constexpr std::size_t kManifestLimit = 256u << 20;
 
 struct Planner {
     platform::Shell& shell;
@@ -62,29 +60,6 @@ struct Planner {
         }
     }
 };
-
-std::string slashed(std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
-// The digests of the earlier backup's manifest, when it reads back as its record says.
-std::map<std::string, std::string> earlier_digests(const platform::System& system, const std::string& parent,
-                                                   const backup_record::Record& record) {
-    std::map<std::string, std::string> digests;
-    if (record.manifest.empty())
-        return digests;
-    try {
-        const std::string text = system.files->read_bytes(path::join(parent, record.manifest), kManifestLimit);
-        if (manifest::hex(system.hashing->sha256(text)) != record.manifest_sha256)
-            return digests;
-        if (const auto entries = manifest::read(text, record.folder))
-            for (const manifest::Entry& entry : *entries)
-                digests.emplace(entry.path, entry.sha256);
-    } catch (const Error&) {
-    }
-    return digests;
-}
 
 } // namespace
 
@@ -132,9 +107,13 @@ std::optional<Linking> plan_links(const platform::System& system, Walk& walk, co
         if (!planner.listable)
             return std::nullopt;
         walk.copied = std::move(nodes);
-        const auto digests = earlier_digests(system, destination.parent, backup.record);
+        // The earlier manifest's digests, when it reads back as its record says.
+        std::map<std::string, std::string> digests;
+        if (const auto earlier = read_recorded_manifest(system, destination.parent, backup.record).entries)
+            for (const manifest::Entry& entry : *earlier)
+                digests.emplace(entry.path, entry.sha256);
         for (const Linking::File& file : linking.linked)
-            if (const auto digest = digests.find(slashed(file.path)); digest != digests.end())
+            if (const auto digest = digests.find(manifest::path_of(file.path)); digest != digests.end())
                 linking.digests.insert(*digest);
         // A manifest that lacks a linked file is not trusted for any.
         if (linking.digests.size() != linking.linked.size())
@@ -173,7 +152,7 @@ Made make_links(platform::Files& files, Linking& linking, const Destination& des
         if (shared[i]) {
             linked.push_back(std::move(file));
         } else {
-            linking.digests.erase(slashed(file.path));
+            linking.digests.erase(manifest::path_of(file.path));
             linking.copied.push_back(std::move(file));
         }
     }

@@ -5,9 +5,20 @@
 #include "core/path.h"
 #include <algorithm>
 #include <map>
+#include <new>
+#include <optional>
 
 namespace vk::backup {
 namespace {
+
+// A manifest line at most: the digest, two blanks, the folder, a slash and a path within MAX_PATH (three
+// UTF-8 bytes a unit at most), an escape and the line's end. Past a cap no honest backup reaches, memory wins.
+constexpr std::uint64_t kMaxLine = 64 + 2 + 1 + 3 * 260 + 1 + 2;
+constexpr std::uint64_t kMaxManifest = std::uint64_t{256} << 20;
+
+std::uint64_t manifest_limit(const backup_record::Record& record) {
+    return std::min(kMaxManifest, (std::min(record.files, kMaxManifest) + 1) * kMaxLine);
+}
 
 struct File {
     std::string path;     // below the backup folder, with backslashes, for the file system
@@ -22,11 +33,7 @@ void files_of(const std::vector<Node>& nodes, std::string& relative, std::vector
             files_of(node.children, relative, out);
             continue;
         }
-        std::string slashed = path.str();
-        for (char& c : slashed)
-            if (c == '\\')
-                c = '/';
-        out.push_back({path.str(), std::move(slashed), node.entry.size});
+        out.push_back({path.str(), manifest::path_of(path.str()), node.entry.size});
     }
 }
 
@@ -76,6 +83,48 @@ std::optional<std::string> write_manifest(const platform::System& system, const 
     } catch (const Error&) {
         return std::nullopt;
     }
+}
+
+RecordedManifest read_recorded_manifest(const platform::System& system, const std::string& parent,
+                                        const backup_record::Record& record) {
+    RecordedManifest recorded;
+    if (record.manifest.empty()) {
+        recorded.missing = true;
+        return recorded;
+    }
+    // A record only ever names the manifest beside it.
+    if (record.manifest != manifest::file_name(record.folder))
+        return recorded;
+    const std::string file = path::join(parent, record.manifest);
+    // Its name exactly, as the record's: on a drive blind to case another spelling is another file.
+    std::optional<std::uint64_t> size;
+    try {
+        for (const auto& entry : system.files->list_folder(parent))
+            if (!entry.folder && entry.name == record.manifest)
+                size = entry.size;
+    } catch (const Error&) {
+        recorded.unreadable = parent;
+        return recorded;
+    }
+    if (!size) {
+        recorded.missing = true;
+        return recorded;
+    }
+    if (*size > manifest_limit(record))
+        return recorded;
+    std::string text;
+    try {
+        text = system.files->read_bytes(file, static_cast<std::size_t>(manifest_limit(record)));
+    } catch (const Error&) {
+        recorded.unreadable = file;
+        return recorded;
+    } catch (const std::bad_alloc&) {
+        recorded.unreadable = file;
+        return recorded;
+    }
+    if (manifest::hex(system.hashing->sha256(text)) == record.manifest_sha256)
+        recorded.entries = manifest::read(text, record.folder);
+    return recorded;
 }
 
 } // namespace vk::backup

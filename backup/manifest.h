@@ -3,11 +3,13 @@
 #pragma once
 #include "backup/name.h"
 #include "backup/walk.h"
+#include "core/backup_record.h"
 #include "core/manifest.h"
 #include "platform/system.h"
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,5 +32,16 @@ Hashed hash_backup(platform::Hashing& hashing, const Walk& walk, const Destinati
 // when it could not be written and read back.
 std::optional<std::string> write_manifest(const platform::System& system, const Destination& destination,
                                           const std::vector<manifest::Entry>& entries);
+
+// The manifest beside a backup as its record names it, read back with the SHA-256 the record carries; when it
+// cannot be had, why. Reads nothing but the listing of `parent` and the manifest.
+struct RecordedManifest {
+    std::optional<std::vector<manifest::Entry>> entries; // set when it reads back as the record says
+    bool missing = false;   // the record names none, or no file of that exact name is there
+    std::string unreadable; // set: this folder or file could not be read
+    // None of the three: damaged (another name than its folder's, too large for its record, or edited).
+};
+RecordedManifest read_recorded_manifest(const platform::System& system, const std::string& parent,
+                                        const backup_record::Record& record);
 
 } // namespace vk::backup

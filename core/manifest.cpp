@@ -134,6 +134,12 @@ std::string file_name(std::string_view folder) {
     return std::string(folder) + ".sha256";
 }
 
+std::string path_of(std::string_view below) {
+    std::string path(below);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
 std::string hex(std::string_view digest) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;

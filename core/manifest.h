@@ -17,6 +17,9 @@ struct Entry {
 // "<folder>.sha256": the manifest's file name, beside the folder in the target's +Vemokeep.
 std::string file_name(std::string_view folder);
 
+// A path below the backup folder as the file system takes it ("a\\b.txt") in the manifest's form ("a/b.txt").
+std::string path_of(std::string_view below);
+
 // A digest's bytes as lower-case hex.
 std::string hex(std::string_view digest);
 

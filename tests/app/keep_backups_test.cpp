@@ -2,6 +2,7 @@
 #include "core/backup_record.h"
 #include "core/error.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/forwarding_files.h"
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -217,34 +218,16 @@ TEST_F(KeepBackups, AFailedBackupAndABackupOntoTheStickPruneAndRecordNothing) {
 namespace {
 
 // The stick's own files, failing to write and read the one file given: a record that cannot be written.
-class FailingFile : public vk::platform::Files {
+class FailingFile : public vk::test::ForwardingFiles {
   public:
-    FailingFile(vk::platform::Files& real, std::string path) : real_(real), path_(std::move(path)) {}
-    vk::platform::Attributes attributes(std::string_view p) override { return real_.attributes(p); }
-    void make_folder(std::string_view p) override { real_.make_folder(p); }
-    void set_hidden_only(std::string_view p) override { real_.set_hidden_only(p); }
-    std::string read_text(std::string_view p, std::size_t limit) override { return real_.read_text(p, limit); }
-    std::string read_unicode_text(std::string_view p, std::size_t limit) override {
-        return real_.read_unicode_text(p, limit);
-    }
-    std::string read_bytes(std::string_view p, std::size_t limit) override { return real_.read_bytes(p, limit); }
-    void write_bytes(std::string_view p, std::string_view b) override { real_.write_bytes(p, b); }
-    void write_text(std::string_view p, std::string_view t) override { real_.write_text(p, t); }
-    bool make_hard_link(std::string_view e, std::string_view n) override { return real_.make_hard_link(e, n); }
-    bool deny_writing(std::string_view p) override { return real_.deny_writing(p); }
+    FailingFile(vk::platform::Files& real, std::string path) : ForwardingFiles(real), path_(std::move(path)) {}
     void write_unicode_text(std::string_view p, std::string_view t) override {
         if (p == path_)
             throw vk::Error("cannot write " + path_);
         real_.write_unicode_text(p, t);
     }
-    using Files::list_folder;
-    std::vector<vk::platform::FolderEntry> list_folder(std::string_view p, ShortNames s) override {
-        return real_.list_folder(p, s);
-    }
-    std::string program_folder() override { return real_.program_folder(); }
 
   private:
-    vk::platform::Files& real_;
     std::string path_;
 };
 

@@ -6,6 +6,7 @@
 #include "core/manifest.h"
 #include "core/shell_record.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/forwarding_files.h"
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
@@ -25,31 +26,13 @@ struct QuietWindow : vk::backup::Progress {
 };
 
 // The build's files, with links refused when told, as FAT, exFAT or another volume refuse them.
-class Links : public vk::platform::Files {
+class Links : public vk::test::ForwardingFiles {
   public:
-    explicit Links(vk::platform::Files& real) : real_(real) {}
+    using ForwardingFiles::ForwardingFiles;
     bool refuse = false;
-    vk::platform::Attributes attributes(std::string_view p) override { return real_.attributes(p); }
-    void make_folder(std::string_view p) override { real_.make_folder(p); }
-    void set_hidden_only(std::string_view p) override { real_.set_hidden_only(p); }
-    std::string read_text(std::string_view p, std::size_t l) override { return real_.read_text(p, l); }
-    std::string read_unicode_text(std::string_view p, std::size_t l) override { return real_.read_unicode_text(p, l); }
-    std::string read_bytes(std::string_view p, std::size_t l) override { return real_.read_bytes(p, l); }
-    void write_bytes(std::string_view p, std::string_view b) override { real_.write_bytes(p, b); }
-    void write_text(std::string_view p, std::string_view t) override { real_.write_text(p, t); }
-    void write_unicode_text(std::string_view p, std::string_view t) override { real_.write_unicode_text(p, t); }
     bool make_hard_link(std::string_view e, std::string_view n) override {
         return !refuse && real_.make_hard_link(e, n);
     }
-    bool deny_writing(std::string_view p) override { return real_.deny_writing(p); }
-    using Files::list_folder;
-    std::vector<vk::platform::FolderEntry> list_folder(std::string_view p, ShortNames s) override {
-        return real_.list_folder(p, s);
-    }
-    std::string program_folder() override { return real_.program_folder(); }
-
-  private:
-    vk::platform::Files& real_;
 };
 
 // The build's hashing, counting the files it reads.

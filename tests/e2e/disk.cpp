@@ -198,4 +198,15 @@ IniFile parse_ini(const std::string& bytes) {
     return ini;
 }
 
+std::map<std::string, std::string> record_at(const std::wstring& path) {
+    std::map<std::string, std::string> values;
+    if (!exists(path))
+        return values;
+    for (const auto& [section, lines] : parse_ini(read_file(path)))
+        if (section == "+Vemokeep backup")
+            for (const std::string& line : lines)
+                values[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+    return values;
+}
+
 } // namespace vk::e2e

@@ -43,5 +43,7 @@ std::wstring today_stamp();
 // The sections of an INI file in file order, each with its key=value lines in order.
 using IniFile = std::vector<std::pair<std::string, std::vector<std::string>>>;
 IniFile parse_ini(const std::string& bytes);
+// The values of a backup record by key, as a person reads them; empty when it is not one.
+std::map<std::string, std::string> record_at(const std::wstring& path);
 
 } // namespace vk::e2e

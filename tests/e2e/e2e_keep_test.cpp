@@ -39,18 +39,6 @@ std::string serial_of(const std::wstring& drive) {
     return text;
 }
 
-// The values of a backup record by key, as a person reads them; empty when it is not one.
-std::map<std::string, std::string> record_at(const std::wstring& path) {
-    std::map<std::string, std::string> values;
-    if (!exists(path))
-        return values;
-    for (const auto& [section, lines] : parse_ini(read_file(path)))
-        if (section == "+Vemokeep backup")
-            for (const std::string& line : lines)
-                values[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
-    return values;
-}
-
 class Keep : public Stick {
   protected:
     void SetUp() override {

@@ -1,8 +1,8 @@
 // The real exe under Wine with "link unchanged files": a repeat backup shares what did not change with the last
 // one, file identity and all, copies the rest, and every backup stays whole, kept and pruned as any other.
 #include "tests/e2e/stick.h"
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 
@@ -56,15 +56,7 @@ bool takes_a_link(const std::wstring& file, const std::wstring& probe) {
 
 // The sequence a backup's record gives it; empty without a record.
 std::string sequence_of(const std::wstring& folder) {
-    const std::wstring record = folder + L".ini";
-    if (!exists(record))
-        return "";
-    const std::string text = read_file(record);
-    const auto at = text.find("\nSequence=");
-    if (at == std::string::npos)
-        return "";
-    const auto start = at + 10;
-    return text.substr(start, text.find_first_of("\r\n", start) - start);
+    return record_at(folder + L".ini")["Sequence"];
 }
 
 class Link : public Stick {
@@ -178,8 +170,7 @@ TEST_F(Link, FilesThatRefuseALinkAreCopiedAndTheBackupIsComplete) {
         EXPECT_FALSE(a->same_file(*b)) << utf8(file) << " is shared";
         EXPECT_EQ(b->links, 1u) << utf8(file);
     }
-    const std::string record = read_file(second + L".ini");
-    EXPECT_NE(record.find("\nLinked=0\r\n"), std::string::npos) << record;
+    EXPECT_EQ(record_at(second + L".ini")["Linked"], "0");
 }
 
 // Keeping goes by the records' sequence, and a pruned backup's name is taken again by a later one of the same day:

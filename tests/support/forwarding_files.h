@@ -1,0 +1,33 @@
+// Files that hand every call on to real ones: a test overrides only the calls it makes fail.
+#pragma once
+#include "platform/files.h"
+
+namespace vk::test {
+
+class ForwardingFiles : public platform::Files {
+  public:
+    explicit ForwardingFiles(platform::Files& real) : real_(real) {}
+    platform::Attributes attributes(std::string_view p) override { return real_.attributes(p); }
+    void make_folder(std::string_view p) override { real_.make_folder(p); }
+    void set_hidden_only(std::string_view p) override { real_.set_hidden_only(p); }
+    std::string read_text(std::string_view p, std::size_t limit) override { return real_.read_text(p, limit); }
+    std::string read_unicode_text(std::string_view p, std::size_t limit) override {
+        return real_.read_unicode_text(p, limit);
+    }
+    std::string read_bytes(std::string_view p, std::size_t limit) override { return real_.read_bytes(p, limit); }
+    void write_bytes(std::string_view p, std::string_view b) override { real_.write_bytes(p, b); }
+    void write_text(std::string_view p, std::string_view t) override { real_.write_text(p, t); }
+    void write_unicode_text(std::string_view p, std::string_view t) override { real_.write_unicode_text(p, t); }
+    using Files::list_folder;
+    std::vector<platform::FolderEntry> list_folder(std::string_view p, ShortNames s) override {
+        return real_.list_folder(p, s);
+    }
+    bool make_hard_link(std::string_view e, std::string_view n) override { return real_.make_hard_link(e, n); }
+    bool deny_writing(std::string_view p) override { return real_.deny_writing(p); }
+    std::string program_folder() override { return real_.program_folder(); }
+
+  protected:
+    platform::Files& real_;
+};
+
+} // namespace vk::test
