@@ -5,7 +5,8 @@
 # Usage: bench/run.sh   VK_BENCH_RUNS=7 start-ups, VK_BENCH_COPIES=4 backups of the mixed stick,
 #                       VK_BENCH_LARGE_COPIES=2 of the large one, VK_BENCH_TARGETS="win32 win64",
 #                       VK_BENCH_WINEPREFIX the prefix (made on first use), VK_BENCH_JOBS=6 build jobs,
-#                       VK_BENCH_ONLY=startup start-up, idle memory and size only, without the backups
+#                       VK_BENCH_ONLY=startup start-up, idle memory and size only, without the backups,
+#                       VK_BENCH_BEFORE=DIR start-up also of DIR/build/<target>/+Vemokeep.exe, an earlier build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -127,6 +128,8 @@ use_stick() {
   wineserver -w
   vk_map_drive e "$stick"
   cp "build/$t/+Vemokeep.exe" "$stick/+Vemokeep.exe"
+  rm -f "$stick/+Vemokeep-before.exe"
+  [ -z "${VK_BENCH_BEFORE:-}" ] || cp "$VK_BENCH_BEFORE/build/$t/+Vemokeep.exe" "$stick/+Vemokeep-before.exe"
   mkdir -p "$stick/+Vemo/+Vemokeep"
   settings 0
 }
@@ -209,8 +212,11 @@ for t in $targets; do
   wine "$probe" start "$exe" 'E:\' >/dev/null 2>&1 || true
   wine "$probe" start "$minimal" 'E:\' "vk minimal window" >/dev/null 2>&1 || true
   wine "$probe" start "$minimal_cc6" 'E:\' "vk minimal window" >/dev/null 2>&1 || true
+  before='E:\+Vemokeep-before.exe'
+  [ -z "${VK_BENCH_BEFORE:-}" ] || wine "$probe" start "$before" 'E:\' >/dev/null 2>&1 || true
   for i in $(seq "$runs"); do
     measure "$t" exe-start "$i" "$probe" start "$exe" 'E:\'
+    [ -z "${VK_BENCH_BEFORE:-}" ] || measure "$t" before-start "$i" "$probe" start "$before" 'E:\'
     measure "$t" minimal-start "$i" "$probe" start "$minimal" 'E:\' "vk minimal window"
     measure "$t" cc6-start "$i" "$probe" start "$minimal_cc6" 'E:\' "vk minimal window"
   done
@@ -273,6 +279,8 @@ for t in sorted({k[0] for k in values}):
         ("start-up to window shown (ms)", "exe-start", "minimal-start", "startup_ms", 1.10, "minimal window"),
         ("start-up to window shown (ms)", "exe-start", "cc6-start", "startup_ms", None,
          "the same with the program's manifest (common controls 6)"),
+        ("start-up to window shown (ms)", "exe-start", "before-start", "startup_ms", None,
+         "the earlier build of VK_BENCH_BEFORE"),
         ("backup with hashing, mixed stick (ms)", "mixed-exe", "mixed-deep", "copy_ms", 1.10,
          "one SHFileOperationA into a folder as deep"),
         ("backup, mixed stick (ms)", "mixed-exe", "mixed-direct", "copy_ms", None, "the same into D:\\direct"),
@@ -299,6 +307,8 @@ for t in sorted({k[0] for k in values}):
         ("peak working set, large backup (KB)", "large-exe", "large-deep", "peak_kb", 1.25, "one SHFileOperationA"),
     ]
     for name, ours, base, key, goal, what in rows:
+        if base == "before-start" and (t, base, key) not in values:
+            continue
         r = ratio(t, ours, base, key)
         # A negative goal is a speed-up to reach: at least that many times.
         goal_text = f">= {-goal:.0f}" if goal and goal < 0 else f"<= {goal:.2f}" if goal else ""
