@@ -6,8 +6,8 @@
 #include "core/error.h"
 #include "core/product.h"
 #include "core/text.h"
-#include "core/utf8.h"
 #include "core/window_names.h"
+#include "forms/fit.h"
 #include "forms/program.h"
 #include "formstate/form_ini.h"
 #include "keeping/frm_backups.h"
@@ -191,45 +191,11 @@ std::string reason_line(Language language, const Reason& r, forms::Toolkit& tool
     text = replaced(text, "{count}", std::to_string(r.count));
     text = replaced(text, "{needed}", megabytes(r.needed, decimal_point));
     text = replaced(text, "{free}", megabytes(r.free, decimal_point));
-    const auto at = text.find("{path}");
-    if (at == std::string::npos)
-        return text;
-    // One line within the window: the middle of a long path gives way; its drive, written as every text writes a
-    // drive, and its last name stay whole.
+    // One line within the window; the drive written as every text writes a drive.
     std::string whole = r.path;
     if (whole.size() > 1 && whole[1] == ':')
         whole[0] = vk::text::ascii_upper(whole[0]);
-    const std::u16string path = utf8::to_utf16(whole);
-    const auto with = [&](const std::string& shown) { return std::string(text).replace(at, 6, shown); };
-    const auto fits = [&](const std::string& line) { return toolkit.measure(font, line).width <= kLineWidth; };
-    if (fits(with(whole)))
-        return with(whole);
-    const auto cut = path.find_last_of(u'\\');
-    const std::u16string last = cut == std::u16string::npos ? path : path.substr(cut);
-    const auto head_and_last = [&](std::size_t keep) {
-        return with(utf8::from_utf16(path.substr(0, keep)) + "\xE2\x80\xA6" + utf8::from_utf16(last));
-    };
-    const std::size_t root = path.size() > 2 && path[1] == u':' ? 3 : 0; // "E:\\" stays too
-    if (cut != std::u16string::npos && cut > root && fits(head_and_last(root))) {
-        std::size_t low = root, high = cut;
-        while (low + 1 < high) {
-            const std::size_t middle = (low + high) / 2;
-            (fits(head_and_last(middle)) ? low : high) = middle;
-        }
-        return head_and_last(low);
-    }
-    // A last name too long for the line on its own: its middle gives way too.
-    const auto both_ends = [&](std::size_t keep) {
-        const std::size_t head = (keep + 1) / 2, tail = keep - head;
-        return with(utf8::from_utf16(path.substr(0, head)) + "\xE2\x80\xA6" +
-                    utf8::from_utf16(path.substr(path.size() - tail)));
-    };
-    std::size_t low = 0, high = path.size();
-    while (low + 1 < high) {
-        const std::size_t middle = (low + high) / 2;
-        (fits(both_ends(middle)) ? low : high) = middle;
-    }
-    return both_ends(low);
+    return forms::fit_path(toolkit, font, text, whole, kLineWidth);
 }
 
 std::string kept_line(Language language, const backup::Outcome& o) {

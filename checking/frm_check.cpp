@@ -2,8 +2,8 @@
 #include "checking/frm_check.h"
 #include "backup/identity.h"
 #include "backup/name.h"
-#include "core/utf8.h"
 #include "core/window_names.h"
+#include "forms/fit.h"
 #include "forms/program.h"
 #include "language/language.h"
 #include "language/texts.h"
@@ -109,43 +109,28 @@ std::string megabytes(std::uint64_t bytes, Language language) {
            " MB";
 }
 
-// yyyy-mm-dd as the record has it; German writes dd.mm.yyyy.
-std::string date_shown(const std::string& date, Language language) {
-    if (language != Language::German || date.size() != 10)
-        return date;
-    return date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4);
+// yyyy-mm-dd as the record has it; German writes dd.mm.yyyy. Then the hour and minute, which tell apart the
+// backups of one day.
+std::string date_shown(const std::string& date, const std::string& time, Language language) {
+    std::string shown = date;
+    if (language == Language::German && date.size() == 10)
+        shown = date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4);
+    if (time.size() >= 5 && time[2] == ':')
+        shown += " " + time.substr(0, 5);
+    return shown;
 }
 
 std::string backup_line(const backup::KnownBackup& backup, Language language) {
     const backup_record::Record& r = backup.record;
     std::string line = text(r.files == 1 ? Message::BackupOneFile : Message::Backup, language);
-    line = replaced(line, "{date}", date_shown(r.date, language));
+    line = replaced(line, "{date}", date_shown(r.date, r.time, language));
     line = replaced(line, "{size}", megabytes(r.bytes, language));
     return replaced(line, "{count}", grouped(r.files, language));
 }
 
-// One line within the result's width: the middle of a long path gives way, its start and its last name stay.
+// One line within the result's width.
 std::string fitted(forms::Toolkit& toolkit, const Font& font, const std::string& line, const std::string& path) {
-    const auto at = line.find("{path}");
-    const std::u16string units = utf8::to_utf16(path);
-    const auto shown = [&](std::size_t keep) {
-        std::string middle = path;
-        if (keep < units.size()) {
-            const std::size_t head = (keep + 1) / 2, tail = keep - head;
-            middle = utf8::from_utf16(units.substr(0, head)) + "\u2026" +
-                     utf8::from_utf16(units.substr(units.size() - tail));
-        }
-        return std::string(line).replace(at, 6, middle);
-    };
-    const auto fits = [&](std::size_t keep) { return toolkit.measure(font, shown(keep)).width <= kResultWidth; };
-    std::size_t low = 0, high = units.size();
-    if (fits(high))
-        return shown(high);
-    while (low + 1 < high) {
-        const std::size_t middle = (low + high) / 2;
-        (fits(middle) ? low : high) = middle;
-    }
-    return shown(low);
+    return forms::fit_path(toolkit, font, line, path, kResultWidth);
 }
 
 // What a check found, a line for each kind of difference.
