@@ -391,26 +391,31 @@ void Hauptform::on_close_request() {
     program().end();
 }
 
+// While a run or a check goes on the start item is greyed, so the menu shows what Ctrl+S will do; the start button
+// too while another window's check goes on (during a run it gives way to the checking line).
+void Hauptform::on_work_changed() {
+    const bool free = !program().working();
+    control(kStartItem).set_enabled(free);
+    control(kStartButton).set_enabled(free || running_);
+}
+
 void Hauptform::Start_Backup() {
-    // The window answers during the checks: a start meanwhile (button, menu, Ctrl+S) does nothing.
-    if (running_)
+    // The window answers during the checks, and while a backup is checked in its own window: a start meanwhile
+    // (button, menu, Ctrl+S) does nothing.
+    if (running_ || program().working())
         return;
     backup::Outcome outcome;
     {
-        // However the run ends, the window is idle again afterwards. Meanwhile the start item is greyed, so the
-        // menu shows what Ctrl+S will do.
+        // However the run ends, the window is idle again afterwards.
         struct Running {
             Hauptform& form;
-            explicit Running(Hauptform& f) : form(f) {
-                form.running_ = true;
-                form.control(kStartItem).set_enabled(false);
-            }
+            explicit Running(Hauptform& f) : form(f) { form.running_ = true; }
             ~Running() {
                 form.running_ = false;
                 form.checking_ = backup::Checking::Nothing;
-                form.control(kStartItem).set_enabled(true);
             }
         } running(*this);
+        const forms::Program::Work work(program());
         outcome = backup::run(request(), system_, *this);
         // What was pressed while the run held the window starts nothing, then or later: only what the user
         // does once the outcome shows counts.

@@ -24,6 +24,7 @@ class Hauptform : public forms::Form, private backup::Progress {
     void look_for_last_backup();
 
     void Set_Language() override;
+    void on_work_changed() override;
     // The user's choices, which the other windows show and change.
     Choices& choices() { return choices_; }
 

@@ -233,7 +233,8 @@ void FrmCheck::Set_Language() {
 
 void FrmCheck::show_state() {
     control(kList).set_enabled(!running_);
-    control(kCheckButton).set_enabled(!running_ && !backups_.empty());
+    // A backup under way elsewhere may be writing or recycling what would be read.
+    control(kCheckButton).set_enabled(!running_ && !program().working() && !backups_.empty());
     control(kCancelButton).set_enabled(running_);
 }
 
@@ -249,10 +250,11 @@ void FrmCheck::on_close_request() {
 // The check on a worker thread; meanwhile the window paints and answers, and the bar shows how far it is.
 void FrmCheck::Check_Backup() {
     const int index = control(kList).list_index();
-    if (running_ || index < 0 || index >= static_cast<int>(backups_.size()))
+    if (running_ || program().working() || index < 0 || index >= static_cast<int>(backups_.size()))
         return;
     const backup::KnownBackup backup = backups_[static_cast<std::size_t>(index)];
     running_ = true;
+    std::optional<forms::Program::Work> work(std::in_place, program());
     stop_.store(false);
     result_.reset();
     Set_Language();
@@ -294,6 +296,7 @@ void FrmCheck::Check_Backup() {
     lock.unlock();
     worker.join();
     running_ = false;
+    work.reset();
     if (failure)
         std::rethrow_exception(failure);
     if (program().ended() || !loaded())

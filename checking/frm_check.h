@@ -26,6 +26,7 @@ class FrmCheck : public forms::Form {
 
     FrmCheck(forms::Program& program, const platform::System& system, forms::Toolkit& toolkit, Choices& choices);
     void Set_Language() override;
+    void on_work_changed() override { show_state(); }
 
   protected:
     void build() override;

@@ -88,6 +88,8 @@ class Form {
 
     // Applies the current language to the form's texts; forms without texts of their own do nothing.
     virtual void Set_Language() {}
+    // Long work began or ended somewhere in the program (Program::working).
+    virtual void on_work_changed() {}
 
     // The control the program last gave the focus to (set_focus); null when none. The user's own moves
     // (Tab, clicks) stay in the front end.

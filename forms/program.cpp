@@ -27,6 +27,24 @@ void Program::retire(std::vector<std::unique_ptr<Control>> controls) {
         retired_.push_back(std::move(c));
 }
 
+Program::Work::Work(Program& program) : program_(program) {
+    if (program_.working_++ == 0)
+        program_.tell_work_changed();
+}
+
+Program::Work::~Work() {
+    if (--program_.working_ == 0)
+        program_.tell_work_changed();
+}
+
+void Program::tell_work_changed() {
+    if (ended_)
+        return;
+    for (const auto& f : forms_)
+        if (f->loaded())
+            f->on_work_changed();
+}
+
 void Program::end() {
     if (ended_)
         return;

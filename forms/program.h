@@ -34,6 +34,20 @@ class Program final : public FormHost {
 
     Extent screen_size() const override { return screen_(); }
 
+    // Long work that a window does while it pumps (a backup run, a check): one at a time, since the other would
+    // run inside its pump, among the files the first is writing or reading. Each loaded form hears when such work
+    // begins and when it ends (Form::on_work_changed), to grey what would start more.
+    class Work {
+      public:
+        explicit Work(Program& program);
+        ~Work();
+        Work(const Work&) = delete;
+        Work& operator=(const Work&) = delete;
+
+      private:
+        Program& program_;
+    };
+    bool working() const { return working_ > 0; }
     // Ends the program at once; loaded forms are discarded without their own close handling.
     void end();
     bool ended() const override { return ended_; }
@@ -53,6 +67,8 @@ class Program final : public FormHost {
     std::function<Extent()> screen_;
     std::vector<std::unique_ptr<Form>> forms_;
     bool ended_ = false;
+    int working_ = 0;
+    void tell_work_changed();
     std::vector<std::unique_ptr<Control>> retired_;
 };
 

@@ -327,3 +327,54 @@ TEST_F(CheckWindow, CancelOrACloseDuringTheCheckStopsItAndWritesNothing) {
             h.close_main();
     }
 }
+
+// A backup started during a check would run inside the check's turns, writing or recycling what is being read; a
+// check started during a backup, inside the run's. Each greys and refuses the other's start while it goes on.
+TEST_F(CheckWindow, ABackupAndACheckNeverRunTogether) {
+    back_up();
+    {
+        SCOPED_TRACE("a backup started during a check");
+        open();
+        auto& start_item = main().control("mnuSicherungstarten");
+        auto& start_button = main().control("Command1");
+        const std::size_t copies = h.shell->calls.size();
+        gated.closed = true;
+        bool given = false, greyed = false;
+        h.front_end.on_pump = [&] {
+            if (given)
+                return;
+            given = true;
+            greyed = !start_item.enabled() && !start_button.enabled();
+            start_button.click();
+            start_item.click();
+            gated.closed = false;
+        };
+        c(FrmCheck::kCheckButton).click();
+        h.front_end.on_pump = nullptr;
+        EXPECT_TRUE(given);
+        EXPECT_TRUE(greyed);
+        EXPECT_EQ(h.shell->calls.size(), copies) << "no backup ran";
+        EXPECT_EQ(c(FrmCheck::kResult).text(), intact());
+        EXPECT_TRUE(start_item.enabled() && start_button.enabled()) << "offered again once the check has ended";
+        h.close_main();
+    }
+    {
+        SCOPED_TRACE("a check started during a backup");
+        open();
+        bool given = false, greyed = false;
+        h.front_end.on_pump = [&] {
+            if (given)
+                return;
+            given = true;
+            greyed = !c(FrmCheck::kCheckButton).enabled();
+            c(FrmCheck::kCheckButton).click();
+        };
+        main().control("Command1").click();
+        h.front_end.on_pump = nullptr;
+        EXPECT_TRUE(given);
+        EXPECT_TRUE(greyed);
+        EXPECT_EQ(c(FrmCheck::kResult).text(), "") << "no check ran";
+        EXPECT_TRUE(c(FrmCheck::kCheckButton).enabled()) << "offered again once the backup has ended";
+        h.close_main();
+    }
+}
