@@ -109,21 +109,17 @@ std::string megabytes(std::uint64_t bytes, Language language) {
            " MB";
 }
 
-// yyyy-mm-dd as the record has it; German writes dd.mm.yyyy. Then the hour and minute, which tell apart the
-// backups of one day.
-std::string date_shown(const std::string& date, const std::string& time, Language language) {
-    std::string shown = date;
-    if (language == Language::German && date.size() == 10)
-        shown = date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4);
-    if (time.size() >= 5 && time[2] == ':')
-        shown += " " + time.substr(0, 5);
-    return shown;
+// yyyy-mm-dd as the record has it; German writes dd.mm.yyyy.
+std::string date_shown(const std::string& date, Language language) {
+    if (language != Language::German || date.size() != 10)
+        return date;
+    return date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4);
 }
 
 std::string backup_line(const backup::KnownBackup& backup, Language language) {
     const backup_record::Record& r = backup.record;
     std::string line = text(r.files == 1 ? Message::BackupOneFile : Message::Backup, language);
-    line = replaced(line, "{date}", date_shown(r.date, r.time, language));
+    line = replaced(line, "{date}", date_shown(r.date, language));
     line = replaced(line, "{size}", megabytes(r.bytes, language));
     return replaced(line, "{count}", grouped(r.files, language));
 }

@@ -124,10 +124,10 @@ TEST_F(CheckWindow, ItsMenuItemFollowsSaveAndOpensItInTheCurrentLanguage) {
           "Pr\u00fcfen",
           "Abbrechen",
           "Schlie\u00dfen",
-          {"09.03.2024 10:15  0,0 MB  " + std::to_string(files) + " Dateien"}}},
+          {"09.03.2024  0,0 MB  " + std::to_string(files) + " Dateien"}}},
         {kEnglishFile,
          {"mnuSicherungstarten=Sa&ve", "mnuSicherungpruefen=Check a backup \u2026", "mnuStrich1=-", "mnuBeenden=E&xit"},
-         {"+Check a backup", "Check", "Cancel", "Close", {"2024-03-09 10:15  0.0 MB  " + std::to_string(files) + " files"}}},
+         {"+Check a backup", "Check", "Cancel", "Close", {"2024-03-09  0.0 MB  " + std::to_string(files) + " files"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
@@ -193,7 +193,6 @@ TEST_F(CheckWindow, ListsThisSticksBackupsOnTheChosenDriveNewestFirst) {
     auto record = stick_record(big);
     record.sequence = 7;
     record.date = "2026-12-24";
-    record.time = "14:05:09.120";
     record.files = 3007;
     record.bytes = 265'705'062;
     AppHarness::write(keep / big / "a.txt", "a");
@@ -207,7 +206,7 @@ TEST_F(CheckWindow, ListsThisSticksBackupsOnTheChosenDriveNewestFirst) {
     open(kEnglishFile);
     const auto& items = c(FrmCheck::kList).items();
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0], "2026-12-24 14:05  253.4 MB  3,007 files");
+    EXPECT_EQ(items[0], "2026-12-24  253.4 MB  3,007 files");
     EXPECT_EQ(items[1].substr(0, 10), "2024-03-09");
     EXPECT_EQ(c(FrmCheck::kList).list_index(), 0);
     EXPECT_EQ(check(), "No manifest") << "a record without one";
@@ -216,7 +215,7 @@ TEST_F(CheckWindow, ListsThisSticksBackupsOnTheChosenDriveNewestFirst) {
     EXPECT_EQ(check(), intact());
     h.close_main();
     open(kGermanFile);
-    EXPECT_EQ(c(FrmCheck::kList).items()[0], "24.12.2026 14:05  253,4 MB  3.007 Dateien");
+    EXPECT_EQ(c(FrmCheck::kList).items()[0], "24.12.2026  253,4 MB  3.007 Dateien");
 }
 
 TEST_F(CheckWindow, SaysWhatTheCheckFound) {

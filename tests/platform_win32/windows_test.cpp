@@ -466,11 +466,11 @@ TEST_F(ProductWindows, LayoutOfTheCheckWindowCutsNoText) {
     };
     const Case cases[] = {
         {"Option1",
-         {"2026-12-24 23:59  99,999.9 MB  999,999 files", "No backup of this stick on D:"},
+         {"2026-12-24  99,999.9 MB  999,999 files", "No backup of this stick on D:"},
          "Changed: 999,999, first: docs/pl\u2026n.txt\nMissing: 999,999, first: docs/pl\u2026n.txt\n"
          "Added: 999,999, first: docs/pl\u2026n.txt"},
         {"Option2",
-         {"24.12.2026 23:59  99.999,9 MB  999.999 Dateien", "Keine Sicherung dieses Sticks auf D:"},
+         {"24.12.2026  99.999,9 MB  999.999 Dateien", "Keine Sicherung dieses Sticks auf D:"},
          "Ge\u00e4ndert: 999.999, zuerst: docs/pl\u2026n.txt\nFehlt: 999.999, zuerst: docs/pl\u2026n.txt\n"
          "Hinzugef\u00fcgt: 999.999, zuerst: docs/pl\u2026n.txt"},
     };
