@@ -61,8 +61,9 @@ Digests hash_files(platform::Hashing& hashing, const std::vector<FileToHash>& fi
         count_up(files[i].size - counted);
     };
     bool asking = heard == Heard::OnCaller && static_cast<bool>(progress);
-    // The largest first: they then overlap the many small ones, whose cost is opening them, one after another
-    // in the file system, rather than all ending the run together.
+    // Ordered by size, and taken from both ends: a few workers read the large files while the others open the
+    // many small ones, whose cost is the file system's, one after another whatever the threads. Largest first
+    // on every worker left the file system idle while all of them hashed, then the processors while it opened.
     std::vector<std::size_t> order(count);
     for (std::size_t i = 0; i < count; ++i)
         order[i] = i;
@@ -76,7 +77,8 @@ Digests hash_files(platform::Hashing& hashing, const std::vector<FileToHash>& fi
                 stop.store(true); // the files under way end within a chunk
             }
             return !stop.load();
-        });
+        },
+        Take::FromBothEnds);
     Digests digests;
     if (!went_on || stop.load())
         digests.stopped = true;

@@ -5,22 +5,32 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace vk::backup {
 
-bool on_workers(std::size_t count, const std::function<void(std::size_t)>& each, const Between& between) {
-    std::atomic<std::size_t> next{0};
+bool on_workers(std::size_t count, const std::function<void(std::size_t)>& each, const Between& between,
+                Take take) {
+    // The indices not yet taken: [front, back).
+    std::mutex taking;
+    std::size_t front = 0, back = count;
+    const auto next = [&](bool from_back) -> std::optional<std::size_t> {
+        const std::lock_guard lock(taking);
+        if (front == back)
+            return std::nullopt;
+        return from_back ? --back : front++;
+    };
     std::atomic<bool> stop{false};
     std::mutex mutex;
     std::condition_variable finished_signal;
     unsigned running = 0;       // under `mutex`
     std::exception_ptr failure; // under `mutex`
-    const auto work = [&] {
+    const auto work = [&](bool from_back) {
         try {
-            for (std::size_t i = next++; i < count && !stop.load(); i = next++)
-                each(i);
+            for (auto i = next(from_back); i && !stop.load(); i = next(from_back))
+                each(*i);
         } catch (...) {
             stop.store(true);
             const std::lock_guard lock(mutex);
@@ -36,7 +46,7 @@ bool on_workers(std::size_t count, const std::function<void(std::size_t)>& each,
     running = workers;
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w)
-        threads.emplace_back(work);
+        threads.emplace_back(work, take == Take::FromBothEnds && w % 2 == 1);
     bool stopped = false;
     {
         std::unique_lock lock(mutex);

@@ -6,10 +6,19 @@
 
 namespace vk::backup {
 
-// Calls `each` with 0 .. count-1 on up to four worker threads (no more than the machine has), each taking the
-// next index. Meanwhile the calling thread hears `between` about every 50 ms; once it says false, no further
-// index is taken and the call returns false when the steps under way have ended. What `each` throws ends the
-// others the same way and is thrown on here.
-bool on_workers(std::size_t count, const std::function<void(std::size_t)>& each, const Between& between);
+// How the workers take their indices.
+enum class Take {
+    Upwards, // each the next, from 0 up
+    // Half of them the next from 0 up, the others the next from count-1 down, until they meet: with steps ordered
+    // from the dearest, the few long ones and the many short ones go on side by side.
+    FromBothEnds,
+};
+
+// Calls `each` with 0 .. count-1 on up to four worker threads (no more than the machine has), each taking an
+// index as `take` says. Meanwhile the calling thread hears `between` about every 50 ms; once it says false, no
+// further index is taken and the call returns false when the steps under way have ended. What `each` throws
+// ends the others the same way and is thrown on here.
+bool on_workers(std::size_t count, const std::function<void(std::size_t)>& each, const Between& between,
+                Take take = Take::Upwards);
 
 } // namespace vk::backup

@@ -3,28 +3,62 @@
 #include "backup/digests.h"
 #include "backup/workers.h"
 #include "core/error.h"
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 using vk::backup::on_workers;
+using vk::backup::Take;
 
 TEST(Workers, EachIndexOnceHoweverMany) {
-    for (const std::size_t count : {0u, 1u, 3u, 5000u}) {
-        std::vector<std::atomic<int>> seen(count);
-        int asked = 0;
-        EXPECT_TRUE(on_workers(
-            count, [&](std::size_t i) { ++seen[i]; },
-            [&] {
-                ++asked;
-                return true;
-            }))
-            << count;
-        for (std::size_t i = 0; i < count; ++i)
-            EXPECT_EQ(seen[i].load(), 1) << count << " at " << i;
-        EXPECT_GE(asked, 1) << "the calling thread was never asked";
+    for (const Take take : {Take::Upwards, Take::FromBothEnds}) {
+        for (const std::size_t count : {0u, 1u, 2u, 3u, 5000u}) {
+            SCOPED_TRACE(take == Take::Upwards ? "upwards" : "from both ends");
+            std::vector<std::atomic<int>> seen(count);
+            int asked = 0;
+            EXPECT_TRUE(on_workers(
+                count, [&](std::size_t i) { ++seen[i]; },
+                [&] {
+                    ++asked;
+                    return true;
+                },
+                take))
+                << count;
+            for (std::size_t i = 0; i < count; ++i)
+                EXPECT_EQ(seen[i].load(), 1) << count << " at " << i;
+            EXPECT_GE(asked, 1) << "the calling thread was never asked";
+        }
+    }
+}
+
+// From both ends the last index is among the first taken, beside the first; upwards it comes last.
+TEST(Workers, FromBothEndsTheLastGoesOnBesideTheFirst) {
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one processor: one worker, which takes from the front";
+    constexpr std::size_t kCount = 40;
+    for (const Take take : {Take::Upwards, Take::FromBothEnds}) {
+        std::mutex mutex;
+        std::vector<std::size_t> started;
+        on_workers(
+            kCount,
+            [&](std::size_t i) {
+                {
+                    const std::lock_guard lock(mutex);
+                    started.push_back(i);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            },
+            [] { return true; }, take);
+        ASSERT_EQ(started.size(), kCount);
+        const auto last = std::find(started.begin(), started.end(), kCount - 1) - started.begin();
+        if (take == Take::FromBothEnds)
+            EXPECT_LT(last, 4) << "the last index waited";
+        else
+            EXPECT_GE(last, static_cast<long>(kCount) - 4) << "upwards it is among the last";
     }
 }
 
