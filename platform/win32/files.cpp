@@ -130,16 +130,22 @@ bool Win32Files::make_hard_link(std::string_view existing, std::string_view new_
 }
 
 // One explicit entry in front of those the file has, inherited ones kept: no writing of the data, by anyone.
-// Deleting and renaming need other rights, which stay as they were.
+// Deleting and renaming need other rights, which stay as they were. Read and written through one handle: the
+// named calls open the file once each, which under Wine costs as much as the change itself.
 bool Win32Files::deny_writing(std::string_view path) {
     const QuietErrors quiet;
-    std::wstring name = long_path(path);
+    const std::wstring name = long_path(path);
     if (name.empty())
+        return false;
+    const FileHandle file(CreateFileW(name.c_str(), READ_CONTROL | WRITE_DAC,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
     PACL old_dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoW(name.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &old_dacl,
-                              nullptr, &descriptor) != ERROR_SUCCESS)
+    if (GetSecurityInfo(file.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &old_dacl, nullptr,
+                        &descriptor) != ERROR_SUCCESS)
         return false;
     const LocalMemory held_descriptor(descriptor);
     BYTE everyone[SECURITY_MAX_SID_SIZE];
@@ -157,8 +163,8 @@ bool Win32Files::deny_writing(std::string_view path) {
     if (SetEntriesInAclW(1, &deny, old_dacl, &new_dacl) != ERROR_SUCCESS)
         return false;
     const LocalMemory held_dacl(new_dacl);
-    return SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, new_dacl,
-                                 nullptr) == ERROR_SUCCESS;
+    return SetSecurityInfo(file.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, new_dacl,
+                           nullptr) == ERROR_SUCCESS;
 }
 
 std::string Win32Files::program_folder() {
