@@ -23,6 +23,7 @@ using backup::Why;
 using forms::ControlDesign;
 using forms::Font;
 using forms::Kind;
+using vk::text::replaced;
 
 namespace {
 
@@ -75,14 +76,8 @@ enum class Message {
     LastBackup,
 };
 
-struct MessageText {
-    Message message;
-    const char* german;
-    const char* english;
-};
-
 // clang-format off
-constexpr MessageText kMessages[] = {
+constexpr language::KeyedText<Message> kMessages[] = {
     {Message::Success,
      "Der Sicherungsvorgang war erfolgreich. Klicken sie OK um das Programm zu beenden.",
      "Your Backup was successful.\nExit Program:"},
@@ -146,20 +141,16 @@ constexpr ReasonText kReasons[] = {
 
 // Rows in the order of their enumerations, so a text is found by its number.
 constexpr bool in_order() {
-    for (std::size_t i = 0; i < std::size(kMessages); ++i)
-        if (static_cast<std::size_t>(kMessages[i].message) != i)
-            return false;
     for (std::size_t i = 0; i < std::size(kReasons); ++i)
         if (static_cast<std::size_t>(kReasons[i].why) != i)
             return false;
-    return std::size(kMessages) == static_cast<std::size_t>(Message::LastBackup) + 1 &&
-           std::size(kReasons) == static_cast<std::size_t>(Why::NotChecked) + 1;
+    return std::size(kReasons) == static_cast<std::size_t>(Why::NotChecked) + 1;
 }
+static_assert(language::in_key_order(kMessages, Message::LastBackup));
 static_assert(in_order());
 
 const char* text(Message message, Language language) {
-    const MessageText& row = kMessages[static_cast<std::size_t>(message)];
-    return language == Language::English ? row.english : row.german;
+    return vk::language::keyed_text(kMessages, message, language);
 }
 
 const char* text(const Reason& reason, Language language) {
@@ -170,12 +161,6 @@ const char* text(const Reason& reason, Language language) {
 }
 
 constexpr double kLineWidth = 3255; // the reason line's width, twips
-
-std::string replaced(std::string text, std::string_view key, const std::string& value) {
-    for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-        text.replace(at, key.size(), value);
-    return text;
-}
 
 std::string megabytes(std::uint64_t bytes, char decimal_point) {
     const std::uint64_t tenths = (bytes * 10 + (1u << 20) / 2) >> 20;

@@ -2,6 +2,7 @@
 #include "checking/frm_check.h"
 #include "backup/identity.h"
 #include "backup/name.h"
+#include "core/text.h"
 #include "core/window_names.h"
 #include "forms/fit.h"
 #include "forms/program.h"
@@ -17,6 +18,7 @@ namespace vk::checking {
 
 using forms::Font;
 using forms::Kind;
+using vk::text::replaced;
 using language::Language;
 
 namespace {
@@ -45,14 +47,8 @@ enum class Message {
     Unreadable,
 };
 
-struct MessageText {
-    Message message;
-    const char* german;
-    const char* english;
-};
-
 // clang-format off
-constexpr MessageText kMessages[] = {
+constexpr language::KeyedText<Message> kMessages[] = {
     {Message::Backup, "{date}  {size}  {count} Dateien", "{date}  {size}  {count} files"},
     {Message::BackupOneFile, "{date}  {size}  1 Datei", "{date}  {size}  1 file"},
     {Message::NoBackup, "Keine Sicherung dieses Sticks auf {drive}", "No backup of this stick on {drive}"},
@@ -69,26 +65,13 @@ constexpr MessageText kMessages[] = {
 };
 // clang-format on
 
-constexpr bool in_order() {
-    for (std::size_t i = 0; i < std::size(kMessages); ++i)
-        if (static_cast<std::size_t>(kMessages[i].message) != i)
-            return false;
-    return std::size(kMessages) == static_cast<std::size_t>(Message::Unreadable) + 1;
-}
-static_assert(in_order());
+static_assert(language::in_key_order(kMessages, Message::Unreadable));
 
 const char* text(Message message, Language language) {
-    const MessageText& row = kMessages[static_cast<std::size_t>(message)];
-    return language == Language::English ? row.english : row.german;
+    return vk::language::keyed_text(kMessages, message, language);
 }
 
 constexpr double kResultWidth = 4215; // the result's lines, twips
-
-std::string replaced(std::string text, std::string_view key, const std::string& value) {
-    for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-        text.replace(at, key.size(), value);
-    return text;
-}
 
 // Digits in groups of three, as each language writes them: 3,007 and 3.007.
 std::string grouped(std::uint64_t number, Language language) {

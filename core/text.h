@@ -1,4 +1,4 @@
-// Small text helpers: blanks trimmed, case folded.
+// Small text helpers: blanks trimmed, case folded, placeholders filled in.
 #pragma once
 #include <concepts>
 #include <string>
@@ -14,6 +14,13 @@ constexpr std::string_view take_line(std::string_view& text) {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     return line;
+}
+
+// `text` with every `key` ("{count}") replaced by `value`; what `value` brings in is not searched again.
+inline std::string replaced(std::string text, std::string_view key, std::string_view value) {
+    for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+        text.replace(at, key.size(), value);
+    return text;
 }
 
 // Without leading and trailing blanks and tabs.

@@ -2,6 +2,7 @@
 #include "core/error.h"
 #include "core/manifest.h"
 #include "tests/platform_posix/posix_fixture.h"
+#include "tests/support/sha256_vectors.h"
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -14,30 +15,8 @@ namespace {
 using Hashing = PosixDrivesTest;
 using manifest::hex;
 
-// 3 MiB and a part chunk of bytes that repeat every 251, so no two chunks are alike. The digest is what
-// `sha256sum` gave for this file when the test was written.
-constexpr std::size_t kPatternSize = 3 * 1024 * 1024 + 4321;
-constexpr const char* kPatternDigest = "2e707f254f11ed4f35495d1f46bb5faee7f08b3311f5da260002a941f669ad7f";
-std::string pattern() {
-    std::string bytes(kPatternSize, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(i % 251);
-    return bytes;
-}
-
-struct Vector {
-    std::string bytes;
-    const char* digest;
-};
-const Vector kVectors[] = {
-    {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-    {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-    {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-     "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-};
-
 TEST_F(Hashing, KnownDigestsOfTextsAndFiles) {
-    for (const Vector& v : kVectors) {
+    for (const Sha256Vector& v : kSha256Vectors) {
         SCOPED_TRACE(v.bytes);
         EXPECT_EQ(hex(system.hashing->sha256(v.bytes)), v.digest);
         put(d / "Sub" / "v.bin", v.bytes);

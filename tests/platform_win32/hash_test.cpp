@@ -5,6 +5,7 @@
 #include "platform/system.h"
 #include "platform/win32/ansi.h"
 #include "platform/win32/handles.h"
+#include "tests/support/sha256_vectors.h"
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -16,17 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using manifest::hex;
-
-// 3 MiB and a part chunk of bytes that repeat every 251; the digest is what `sha256sum` gave for this file
-// when the test was written.
-constexpr std::size_t kPatternSize = 3 * 1024 * 1024 + 4321;
-constexpr const char* kPatternDigest = "2e707f254f11ed4f35495d1f46bb5faee7f08b3311f5da260002a941f669ad7f";
-std::string pattern() {
-    std::string bytes(kPatternSize, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(i % 251);
-    return bytes;
-}
+using test::kPatternDigest;
+using test::kPatternSize;
+using test::pattern;
 
 void put(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
@@ -54,17 +47,7 @@ class Win32Hashing : public ::testing::Test {
 };
 
 TEST_F(Win32Hashing, KnownDigestsOfTextsAndFiles) {
-    struct Vector {
-        std::string bytes;
-        const char* digest;
-    };
-    const Vector vectors[] = {
-        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-    };
-    for (const Vector& v : vectors) {
+    for (const test::Sha256Vector& v : test::kSha256Vectors) {
         SCOPED_TRACE(v.bytes);
         EXPECT_EQ(hex(sys_.hashing->sha256(v.bytes)), v.digest);
         put(root_ / "v.bin", v.bytes);
