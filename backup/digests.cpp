@@ -18,7 +18,7 @@ Digests hash_files(platform::Hashing& hashing, const std::vector<FileToHash>& fi
         total += file.size;
 
     // A few workers, as much of the cost is the file system's per file (opening, closing) rather than the
-    // reading; each takes the next file, and the digests keep the files' order.
+    // reading; the digests keep the files' order, whatever order the workers take them in.
     std::vector<std::string> hex(count);
     std::atomic<std::size_t> first_unreadable{count}; // the lowest index found unreadable so far
     std::atomic<std::uint64_t> done{0};

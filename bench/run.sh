@@ -220,6 +220,8 @@ for t in $targets; do
     measure "$t" minimal-start "$i" "$probe" start "$minimal" 'E:\' "vk minimal window"
     measure "$t" cc6-start "$i" "$probe" start "$minimal_cc6" 'E:\' "vk minimal window"
   done
+  # Not on the stick that the backups copy.
+  rm -f "$stick/+Vemokeep-before.exe"
 
   if [ "$only" != startup ]; then
     echo "== $t: backup of the mixed stick, $copies runs each, interleaved"
@@ -288,18 +290,14 @@ for t in sorted({k[0] for k in values}):
          "one SHFileOperationA into a folder as deep"),
         ("check of the mixed stick's backup (ms)", "check-exe", "check-read", "check_ms", 1.20,
          "one read of its files"),
-        ("linked repeat, mixed stick (ms)", "mixed-linked", "mixed-list", "copy_ms", 1.50,
-         "one listing of the stick and of the earlier backup"),
-        ("full backup against linked, mixed (x)", "mixed-exe", "mixed-linked", "copy_ms", -20,
-         "the linked repeat of the unchanged stick"),
-        ("linked after 1 % changed, mixed (ms)", "mixed-changed", ("mixed-changed-copy", "mixed-list"), "copy_ms", 1.20,
-         "one shell copy of just those files, plus the listing"),
-        ("linked repeat, large stick (ms)", "large-linked", "large-list", "copy_ms", 1.50,
-         "one listing of the stick and of the earlier backup"),
-        ("full backup against linked, large (x)", "large-exe", "large-linked", "copy_ms", -20,
-         "the linked repeat of the unchanged stick"),
-        ("linked after 1 % changed, large (ms)", "large-changed", ("large-changed-copy", "large-list"), "copy_ms", 1.20,
-         "one shell copy of just those files, plus the listing"),
+        *[row for s, stick in (("mixed", "mixed stick"), ("large", "large stick")) for row in (
+            (f"linked repeat, {stick} (ms)", f"{s}-linked", f"{s}-list", "copy_ms", 1.50,
+             "one listing of the stick and of the earlier backup"),
+            (f"full backup against linked, {s} (x)", f"{s}-exe", f"{s}-linked", "copy_ms", -20,
+             "the linked repeat of the unchanged stick"),
+            (f"linked after 1 % changed, {s} (ms)", f"{s}-changed", (f"{s}-changed-copy", f"{s}-list"), "copy_ms",
+             1.20, "one shell copy of just those files, plus the listing"),
+        )],
         ("peak working set, idle (KB)", "exe-start", "minimal-start", "peak_kb", 1.20, "minimal window"),
         ("peak working set, idle (KB)", "exe-start", "cc6-start", "peak_kb", None,
          "the same with the program's manifest"),
@@ -307,7 +305,8 @@ for t in sorted({k[0] for k in values}):
         ("peak working set, large backup (KB)", "large-exe", "large-deep", "peak_kb", 1.25, "one SHFileOperationA"),
     ]
     for name, ours, base, key, goal, what in rows:
-        if base == "before-start" and (t, base, key) not in values:
+        # A yardstick given for scale only, and not measured in this run (the earlier build's start-up), stays out.
+        if goal is None and not any((t, x, key) in values for x in (base if isinstance(base, tuple) else (base,))):
             continue
         r = ratio(t, ours, base, key)
         # A negative goal is a speed-up to reach: at least that many times.
