@@ -12,6 +12,7 @@
 #include "core/utf8.h"
 #include "shellcopy/file_operation.h"
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 namespace vk::backup {
@@ -99,6 +100,8 @@ std::optional<Linking> plan_links(const platform::System& system, Walk& walk, co
             continue;
         Linking linking;
         linking.earlier = folder;
+        linking.earlier_protected =
+            backup.record.linking && backup.record.linking->protected_files == backup.record.files;
         Planner planner{*system.shell, stick_file_system, target_file_system, linking};
         std::string relative;
         // Planned on a copy of the walk, so that nothing of it changes when the shell cannot be given a path.
@@ -139,8 +142,8 @@ Made make_links(platform::Files& files, Linking& linking, const Destination& des
         [&](std::size_t i) {
             const std::string copy = path::join(linking.earlier, linking.linked[i].path);
             // Protected before it is shared, so that no name of it can be written once it has two.
-            shared[i] =
-                files.deny_writing(copy) && files.make_hard_link(copy, path::join(folder, linking.linked[i].path));
+            shared[i] = (linking.earlier_protected || files.deny_writing(copy)) &&
+                        files.make_hard_link(copy, path::join(folder, linking.linked[i].path));
         },
         between);
     if (!went_on)
@@ -158,6 +161,21 @@ Made make_links(platform::Files& files, Linking& linking, const Destination& des
     }
     linking.linked = std::move(linked);
     return Made::Done;
+}
+
+std::optional<std::uint64_t> protect_copied(platform::Files& files, const std::vector<std::string>& paths,
+                                            const Destination& destination, const Between& between) {
+    const std::string folder = destination.path();
+    std::atomic<std::uint64_t> protected_files{0};
+    if (!on_workers(
+            paths.size(),
+            [&](std::size_t i) {
+                if (files.deny_writing(path::join(folder, paths[i])))
+                    ++protected_files;
+            },
+            between))
+        return std::nullopt;
+    return protected_files.load();
 }
 
 bool copy_changed(platform::Shell& shell, std::uintptr_t owner, const Linking& linking, const std::string& stick_root,

@@ -19,7 +19,9 @@ struct Linking {
         std::string path; // below the stick's root, "a\\b.txt"
         std::uint64_t size = 0;
     };
-    std::string earlier;              // the earlier backup's folder ("d:\+Vemokeep\+Vemokeep_2024-03-08")
+    std::string earlier; // the earlier backup's folder ("d:\+Vemokeep\+Vemokeep_2024-03-08")
+    // Its record says every file of it is protected against writing: what is shared needs no protecting again.
+    bool earlier_protected = false;
     std::vector<std::string> folders; // every folder of the walk below the stick's root, each after its own
     std::vector<File> linked;         // the files shared with the earlier backup
     std::vector<File> copied;         // the files the shell copies
@@ -37,8 +39,8 @@ std::optional<Linking> plan_links(const platform::System& system, Walk& walk, co
                                   const backup_keeping::Stick& stick, std::string_view stick_file_system,
                                   std::string_view target_file_system);
 
-// Makes every folder of the new backup and each planned link, each protected against writing first; a file
-// whose link or protection fails moves to the copied ones. The folder that could not be made, or a stop that
+// Makes every folder of the new backup and each planned link, each protected against writing first unless the
+// earlier backup's files all are; a file whose link or protection fails moves to the copied ones. The folder that could not be made, or a stop that
 // `between` asked for.
 enum class Made { Done, NoFolder, Stopped };
 Made make_links(platform::Files& files, Linking& linking, const Destination& destination, const Between& between);
@@ -47,5 +49,11 @@ Made make_links(platform::Files& files, Linking& linking, const Destination& des
 // at once when there is nothing to copy.
 bool copy_changed(platform::Shell& shell, std::uintptr_t owner, const Linking& linking, const std::string& stick_root,
                   const Destination& destination);
+
+// After the check, the files a run with linking copied (`paths` below the backup folder) protected against
+// writing as the linked ones are, so that a later backup shares every file of it without protecting any again.
+// How many could be, or nothing on a stop that `between` asked for.
+std::optional<std::uint64_t> protect_copied(platform::Files& files, const std::vector<std::string>& paths,
+                                            const Destination& destination, const Between& between);
 
 } // namespace vk::backup

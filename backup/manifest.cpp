@@ -26,25 +26,15 @@ struct File {
     std::uint64_t size = 0;
 };
 
-void files_of(const std::vector<Node>& nodes, std::string& relative, std::vector<File>& out) {
-    for (const Node& node : nodes) {
-        const RelativePath path(relative, node.entry.name);
-        if (node.entry.folder) {
-            files_of(node.children, relative, out);
-            continue;
-        }
-        out.push_back({path.str(), manifest::path_of(path.str()), node.entry.size});
-    }
-}
-
 } // namespace
 
 Hashed hash_backup(platform::Hashing& hashing, const Walk& walk, const Destination& destination,
                    const std::function<bool(unsigned percent)>& answer,
                    const std::map<std::string, std::string>& known) {
     std::vector<File> files;
-    std::string relative;
-    files_of(walk.copied, relative, files);
+    for_each_file(walk.copied, [&files](const std::string& path, const platform::FolderEntry& file) {
+        files.push_back({path, manifest::path_of(path), file.size});
+    });
     Hashed hashed;
     if (!known.empty())
         std::erase_if(files, [&](const File& file) {

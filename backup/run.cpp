@@ -77,6 +77,22 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     // Onto the stick itself no record: the stick changes only inside the new folder.
     if (verdict.reason.why != Why::None || onto_stick || !stick_volume.ready)
         return outcome;
+    // With linking, what was copied is protected as what was linked is, and the record says so: the next
+    // backup then shares any of it without protecting it again.
+    std::uint64_t protected_files = 0;
+    if (request.link) {
+        std::vector<std::string> copied_paths;
+        if (linking)
+            for (const Linking::File& file : linking->copied)
+                copied_paths.push_back(file.path);
+        else
+            for_each_file(stick.walk.copied,
+                          [&](const std::string& path, const platform::FolderEntry&) { copied_paths.push_back(path); });
+        const auto protected_copies = protect_copied(*system.files, copied_paths, *destination, between);
+        if (!protected_copies)
+            return refused({.why = Why::NotChecked, .drive = target});
+        protected_files = (linking ? linking->linked.size() : 0) + *protected_copies;
+    }
     // The backup as written, read back: the manifest's hashes, while the window says how far it is.
     const Hashed hashed = hash_backup(
         *system.hashing, stick.walk, *destination,
@@ -94,7 +110,8 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     Content content{tally(stick.walk.copied), verdict.newest, manifest_sha256.value_or("")};
     if (request.link)
         content.linking = backup_record::Record::Linking{linking ? linking->linked.size() : 0,
-                                                         linking ? linking->copied.size() : content.tally.files};
+                                                         linking ? linking->copied.size() : content.tally.files,
+                                                         protected_files};
     const Recorded recorded = record(system, *destination, stick_volume, identity, content);
     outcome.recorded = recorded.written;
     if (recorded.written)

@@ -34,6 +34,17 @@ bool fill(platform::Files& files, const std::string& folder, std::vector<Node>& 
     return true;
 }
 
+void visit_files(const std::vector<Node>& nodes, std::string& relative,
+                 const std::function<void(const std::string&, const platform::FolderEntry&)>& visit) {
+    for (const Node& node : nodes) {
+        const RelativePath path(relative, node.entry.name);
+        if (node.entry.folder)
+            visit_files(node.children, relative, visit);
+        else
+            visit(path.str(), node.entry);
+    }
+}
+
 void add_up(const std::vector<Node>& nodes, Tally& t) {
     for (const Node& node : nodes) {
         if (node.entry.folder) {
@@ -62,6 +73,12 @@ std::string twin_below(const std::vector<Node>& nodes, const std::string& relati
 
 std::string case_twin(const std::vector<Node>& nodes) {
     return twin_below(nodes, "");
+}
+
+void for_each_file(const std::vector<Node>& nodes,
+                   const std::function<void(const std::string& path, const platform::FolderEntry& file)>& visit) {
+    std::string relative;
+    visit_files(nodes, relative, visit);
 }
 
 Tally tally(const std::vector<Node>& nodes) {

@@ -44,6 +44,10 @@ class RelativePath {
     std::size_t size_;
 };
 
+// Calls `visit` for every file below `nodes` with its path below the walk's root ("a\\b.txt"), in the walk's order.
+void for_each_file(const std::vector<Node>& nodes,
+                   const std::function<void(const std::string& path, const platform::FolderEntry& file)>& visit);
+
 // What a walk holds below the entries given: the numbers a backup's record keeps.
 struct Tally {
     std::uint64_t files = 0, folders = 0, bytes = 0;

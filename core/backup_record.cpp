@@ -13,10 +13,11 @@ namespace {
 constexpr std::array<const char*, 16> kKeys = {
     "Folder",  "Date",  "Time",   "Sequence", "StickIdentity",  "StickSerial", "StickLabel", "Files",
     "Folders", "Bytes", "Newest", "Manifest", "ManifestSHA256", "Program",     "Complete",   "Encoding"};
-// A backup that linked unchanged files says how many it linked and copied.
-constexpr std::array<const char*, 18> kLinkingKeys = {
-    "Folder", "Date",   "Time",   "Sequence", "StickIdentity", "StickSerial",    "StickLabel", "Files",    "Folders",
-    "Bytes",  "Linked", "Copied", "Newest",   "Manifest",      "ManifestSHA256", "Program",    "Complete", "Encoding"};
+// A backup made with linking says after "Bytes" how many files it linked, copied and protected against
+// writing; the first version with linking wrote the first two only.
+constexpr std::size_t kLinkingAt = 10;
+constexpr std::array<const char*, 3> kLinkingKeys = {"Linked", "Copied", "Protected"};
+constexpr std::size_t kEarlierLinkingKeys = 2;
 // What records of earlier versions hold, in ANSI text.
 constexpr std::array<const char*, 10> kEarlierKeys = {"Folder", "Date",    "Time",  "StickSerial", "StickLabel",
                                                       "Files",  "Folders", "Bytes", "Program",     "Complete"};
@@ -118,8 +119,9 @@ std::vector<std::pair<std::string, std::string>> values_of(const Record& r) {
                                                                {"Complete", kComplete},
                                                                {"Encoding", kEncoding}};
     if (r.linking)
-        values.insert(values.begin() + 10,
-                      {{"Linked", std::to_string(r.linking->linked)}, {"Copied", std::to_string(r.linking->copied)}});
+        values.insert(values.begin() + kLinkingAt, {{"Linked", std::to_string(r.linking->linked)},
+                                                    {"Copied", std::to_string(r.linking->copied)},
+                                                    {"Protected", std::to_string(r.linking->protected_files)}});
     return values;
 }
 
@@ -133,12 +135,16 @@ std::string_view value_of(const Values& values, std::string_view key) {
     return {};
 }
 
-template <std::size_t N> bool keys_are(const Values& values, const std::array<const char*, N>& keys) {
-    if (values.size() != N)
+// Whether the values have exactly `keys`, with the first `linking` of the linking keys after "Bytes".
+template <std::size_t N>
+bool keys_are(const Values& values, const std::array<const char*, N>& keys, std::size_t linking = 0) {
+    if (values.size() != N + linking)
         return false;
-    for (std::size_t i = 0; i < N; ++i)
-        if (values[i].first != keys[i])
+    for (std::size_t i = 0, k = 0; i < values.size(); ++i) {
+        const bool counted = i >= kLinkingAt && i < kLinkingAt + linking;
+        if (values[i].first != (counted ? kLinkingKeys[i - kLinkingAt] : keys[k++]))
             return false;
+    }
     return true;
 }
 
@@ -194,11 +200,12 @@ std::optional<Record> read(std::string_view text) {
             check = value;
             continue;
         }
-        if (values.size() >= kLinkingKeys.size())
+        if (values.size() >= kKeys.size() + kLinkingKeys.size())
             return std::nullopt;
         values.emplace_back(key, value);
     }
-    const bool linking = keys_are(values, kLinkingKeys);
+    const bool protecting = keys_are(values, kKeys, kLinkingKeys.size());
+    const bool linking = protecting || keys_are(values, kKeys, kEarlierLinkingKeys);
     const bool current = linking || keys_are(values, kKeys);
     if (!check || !(current || keys_are(values, kEarlierKeys)) || *check != hex8(check_of(values)))
         return std::nullopt;
@@ -237,9 +244,11 @@ std::optional<Record> read(std::string_view text) {
     if (linking) {
         const auto linked = number::decimal_digits(value_of(values, "Linked")),
                    copied = number::decimal_digits(value_of(values, "Copied"));
-        if (!linked || !copied || !files || *linked + *copied != *files)
+        const auto protected_files =
+            protecting ? number::decimal_digits(value_of(values, "Protected")) : std::optional<std::uint64_t>(0);
+        if (!linked || !copied || !protected_files || !files || *linked + *copied != *files || *protected_files > *files)
             return std::nullopt;
-        r.linking = Record::Linking{*linked, *copied};
+        r.linking = Record::Linking{*linked, *copied, *protected_files};
     }
     r.serial = *serial;
     r.files = *files;

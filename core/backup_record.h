@@ -33,11 +33,12 @@ struct Record {
     std::string manifest;
     std::string manifest_sha256;
     std::string program; // name and version of the program that made it
-    // Of a backup that shared unchanged files with the one before: how many of its files are links to that
-    // one's and how many were copied. Unset in a backup made without linking, whose record keeps the form
-    // without these keys.
+    // Of a backup made with linking: how many of its files are links to the one before's and how many were
+    // copied, and how many are protected against writing (0 in records of the first version with linking,
+    // which wrote no such count). Unset in a backup made without linking, whose record keeps the form without
+    // these keys.
     struct Linking {
-        std::uint64_t linked = 0, copied = 0;
+        std::uint64_t linked = 0, copied = 0, protected_files = 0;
         bool operator==(const Linking&) const = default;
     };
     std::optional<Linking> linking;

@@ -8,6 +8,7 @@
 #include "tests/support/app_harness.h"
 #include "tests/support/forwarding_files.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <mutex>
 #include <set>
 
@@ -32,6 +33,13 @@ class Links : public vk::test::ForwardingFiles {
     bool refuse = false;
     bool make_hard_link(std::string_view e, std::string_view n) override {
         return !refuse && real_.make_hard_link(e, n);
+    }
+    // Protection refused when told, as a file whose rights the user may not change refuses it; counted.
+    bool refuse_protecting = false;
+    std::atomic<int> protected_files{0};
+    bool deny_writing(std::string_view p) override {
+        ++protected_files;
+        return !refuse_protecting && real_.deny_writing(p);
     }
 };
 
@@ -141,12 +149,15 @@ TEST(LinkUnchanged, ASecondBackupSharesWhatDidNotChangeAndCopiesTheRest) {
     const auto writable = Linked::writable;
     const auto first = back_up();
     ASSERT_EQ(first.reason.why, Why::None);
-    // The first has nothing to link to: all copied, as the record says.
+    // The first has nothing to link to: all copied and protected, as the record says.
     const auto first_record = record_of(first);
     ASSERT_TRUE(first_record.linking);
-    EXPECT_EQ(*first_record.linking, (vk::backup_record::Record::Linking{0, first_record.files}));
-    for (const auto& file : kFiles)
+    EXPECT_EQ(*first_record.linking,
+              (vk::backup_record::Record::Linking{0, first_record.files, first_record.files}));
+    for (const auto& file : kFiles) {
         EXPECT_EQ(fs::hard_link_count(folder(first) / file), 1u) << file;
+        EXPECT_FALSE(writable(folder(first) / file)) << file;
+    }
 
     AppHarness::write(h.stick / "Sub" / "b.txt", "beta, longer now");
     AppHarness::write(h.stick / "Sub" / "Deep" / "new.txt", "new");
@@ -161,7 +172,7 @@ TEST(LinkUnchanged, ASecondBackupSharesWhatDidNotChangeAndCopiesTheRest) {
     }
     for (const std::string file : {"Sub/b.txt", "Sub/Deep/new.txt"}) {
         EXPECT_EQ(fs::hard_link_count(folder(second) / file), 1u) << file;
-        EXPECT_TRUE(writable(folder(second) / file)) << file;
+        EXPECT_FALSE(writable(folder(second) / file)) << file;
     }
     EXPECT_EQ(AppHarness::read(folder(first) / "Sub" / "b.txt"), "beta");
     EXPECT_TRUE(fs::is_directory(folder(second) / "Empty folder"));
@@ -189,7 +200,7 @@ TEST(LinkUnchanged, ASecondBackupSharesWhatDidNotChangeAndCopiesTheRest) {
     const auto record = record_of(second);
     EXPECT_EQ(record.files, first_record.files + 1);
     ASSERT_TRUE(record.linking);
-    EXPECT_EQ(*record.linking, (vk::backup_record::Record::Linking{record.files - 2, 2}));
+    EXPECT_EQ(*record.linking, (vk::backup_record::Record::Linking{record.files - 2, 2, record.files}));
 
     // With the option off, a full copy as before: nothing shared, a record of the earlier form.
     const auto third = back_up(false);
@@ -257,5 +268,51 @@ TEST(LinkUnchanged, WhichEarlierBackupIsSharedAndWhatCountsAsUnchanged) {
         EXPECT_EQ(record.linking->linked, c.shared_with < 0 ? 0u : record.files);
         EXPECT_EQ(t.hashing->files.size(), c.shared_with < 0 || c.hashed_anew ? record.files : 0u);
         t.expect_true_manifest(outcome);
+    }
+}
+
+// Each file is protected once: a backup whose record says all its files are protected is shared as it is, and
+// only what is copied is protected anew; one whose record says less has each shared file protected first.
+TEST(LinkUnchanged, WhatARecordSaysIsProtectedIsSharedWithoutProtectingItAgain) {
+    Linked t;
+    const auto full = t.back_up(false);
+    ASSERT_EQ(full.reason.why, Why::None);
+    const auto files = static_cast<int>(t.record_of(full).files); // the identity file's too
+    struct Step {
+        const char* what;
+        const char* changed;    // the stick file written anew before the run, none when null
+        bool refuse_protecting; // every protection refused in the run
+        int protections;        // asked of the file system in the run
+        int linked;
+        int protected_files; // as the record says
+    };
+    const Step steps[] = {
+        {"after a backup without linking: each shared file protected", nullptr, false, files, files, files},
+        {"after one all protected: only the copy", "a.txt", false, 1, files - 1, files},
+        {"the copy's protection refused: the backup complete, the record says so", "Sub/b.txt", true, 1, files - 1,
+         files - 1},
+        {"after one not all protected, each protection refused: nothing shared, the copies not protected", nullptr,
+         true, 2 * files, 0, 0},
+        {"after one not all protected: each shared file protected again", nullptr, false, files, files, files},
+    };
+    int run = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.changed)
+            AppHarness::write(t.h.stick / step.changed, "changed in run " + std::to_string(++run));
+        t.links->refuse_protecting = step.refuse_protecting;
+        t.links->protected_files = 0;
+        const auto outcome = t.back_up();
+        ASSERT_EQ(outcome.reason.why, Why::None);
+        EXPECT_EQ(vk::test::snapshot(t.folder(outcome)), vk::test::snapshot(t.h.stick));
+        EXPECT_EQ(t.links->protected_files.load(), step.protections);
+        const auto record = t.record_of(outcome);
+        ASSERT_TRUE(record.linking);
+        EXPECT_EQ(record.linking->linked, static_cast<std::uint64_t>(step.linked));
+        EXPECT_EQ(record.linking->protected_files, static_cast<std::uint64_t>(step.protected_files));
+        for (const auto& file : kFiles)
+            EXPECT_EQ(Linked::writable(t.folder(outcome) / file), step.protected_files == 0 ||
+                                                                      (step.refuse_protecting && file == step.changed))
+                << file;
     }
 }

@@ -65,20 +65,36 @@ TEST(BackupRecord, ReadsBackWhatItWrote) {
     EXPECT_EQ(backup_record::read(backup_record::write(anonymous)), anonymous);
 }
 
-TEST(BackupRecord, ALinkedBackupSaysHowManyFilesItLinkedAndCopied) {
+TEST(BackupRecord, ALinkedBackupSaysHowManyFilesItLinkedCopiedAndProtected) {
     Record linked = sample();
-    linked.linking = Record::Linking{.linked = 10, .copied = 2};
+    linked.linking = Record::Linking{.linked = 10, .copied = 2, .protected_files = 12};
     const std::string text = backup_record::write(linked);
-    EXPECT_NE(text.find("Bytes=123456789012\r\nLinked=10\r\nCopied=2\r\nNewest="), std::string::npos) << text;
+    EXPECT_NE(text.find("Bytes=123456789012\r\nLinked=10\r\nCopied=2\r\nProtected=12\r\nNewest="), std::string::npos)
+        << text;
     EXPECT_EQ(backup_record::read(text), linked);
     // Without linking, the form of the record is the one before it.
     EXPECT_EQ(backup_record::write(sample()).find("Linked="), std::string::npos);
-    // Counts that do not add up to the files, or one of the two keys alone, are no record.
-    Record wrong = sample();
-    wrong.linking = Record::Linking{.linked = 10, .copied = 3};
-    EXPECT_FALSE(backup_record::read(backup_record::write(wrong)));
+    // The first version with linking wrote no protected count: none of its files counts as protected.
+    const std::string first_version = "[+Vemokeep backup]\r\nFolder=+Vemokeep_2024-03-09\r\nDate=2024-03-09\r\n"
+                                      "Time=10:15:03.250\r\nSequence=7\r\nStickIdentity=" +
+                                      kIdentity +
+                                      "\r\nStickSerial=1A2B-3C4D\r\nStickLabel=STICK\r\nFiles=12\r\nFolders=3\r\n"
+                                      "Bytes=123456789012\r\nLinked=10\r\nCopied=2\r\nNewest=133551234567890123\r\n"
+                                      "Manifest=+Vemokeep_2024-03-09.sha256\r\nManifestSHA256=9f86d081884c7d659a2feaa0"
+                                      "c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08\r\nProgram=+Vemokeep v1.0.1.9\r\n"
+                                      "Complete=yes\r\nEncoding=UTF-8\r\nCheck=FBCE317A\r\n";
+    const auto earlier = backup_record::read(first_version);
+    ASSERT_TRUE(earlier) << "the check of the first linking form changed";
+    EXPECT_EQ(earlier->linking, (Record::Linking{.linked = 10, .copied = 2, .protected_files = 0}));
+    // Counts that do not add up to the files, more protected than there are, or a key left out, are no record.
+    for (const auto& counts : {Record::Linking{.linked = 10, .copied = 3}, Record::Linking{10, 2, 13}}) {
+        Record wrong = sample();
+        wrong.linking = counts;
+        EXPECT_FALSE(backup_record::read(backup_record::write(wrong))) << counts.copied << " " << counts.protected_files;
+    }
     EXPECT_FALSE(backup_record::read(replaced(text, "Copied=2\r\n", "")));
     EXPECT_FALSE(backup_record::read(replaced(text, "Linked=10", "Linked=9")));
+    EXPECT_FALSE(backup_record::read(replaced(text, "Protected=12", "Protected=11")));
 }
 
 TEST(BackupRecord, EarlierRecordsReadWithoutIdentityOrSequence) {

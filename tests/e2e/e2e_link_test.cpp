@@ -47,11 +47,13 @@ bool start_unix(const std::wstring& program, const std::wstring& arguments) {
     return true;
 }
 
-// Whether `file` takes one more name: tried, and the name taken away again.
-bool takes_a_link(const std::wstring& file, const std::wstring& probe) {
-    const bool linked = CreateHardLinkW(probe.c_str(), file.c_str(), nullptr) != FALSE;
-    DeleteFileW(probe.c_str());
-    return linked;
+// The immutable mark set (+i) or cleared (-i) on all of the backup `name` through the suite's script, which says in
+// `done` when it has. Not probed with a link: Wine cannot delete a further name of a protected file again.
+bool pin(const std::wstring& script, const std::wstring& how, const std::wstring& name, const std::wstring& done) {
+    DeleteFileW(done.c_str());
+    return start_unix(script, how + L" " + name) &&
+           wait_until([&] { return GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10s) &&
+           read_file(done) == utf8(how) + "\n";
 }
 
 // The sequence a backup's record gives it; empty without a record.
@@ -93,12 +95,13 @@ class Link : public Stick {
         return path::join(drive.empty() ? target_ : drive, L"+Vemokeep");
     }
     // The stick as a backup holds it: its settings file aside, which the program rewrites when it ends. Wine
-    // shows the deny entry of a shared file as its read-only mark (Windows does not): that mark aside on those.
+    // shows the deny entry that every file of a backup made with linking carries as its read-only mark (Windows
+    // does not): that mark aside. The stick's files here have none.
     Tree content(const std::wstring& folder) const {
         Tree tree = snapshot(folder);
         tree.erase(from_root(path::join(kProgramFolder, L"+Vemo.ini")));
         for (auto& [relative, entry] : tree)
-            if (const auto id = identity_of(path::join(folder, relative)); !entry.folder && id && id->links > 1)
+            if (!entry.folder)
                 entry.attributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
         return tree;
     }
@@ -127,6 +130,11 @@ TEST_F(Link, ASecondBackupSharesEveryUnchangedFileAndHoldsTheChangedAndAddedAsCo
         EXPECT_EQ(b->links, 1u) << utf8(file);
     }
     EXPECT_EQ(read_file(path::join(first, L"Docs\\a.bin")), random_bytes(5000, 3)) << "the first backup as it was";
+    // The copies are protected as the links are, which the records say: a later backup shares them as they are.
+    for (const std::wstring& folder : {first, second}) {
+        auto record = record_at(folder + L".ini");
+        EXPECT_EQ(record["Protected"], record["Files"]) << utf8(folder);
+    }
 
     // With the option off, a full copy that shares nothing.
     write_file(settings_path(), kLinkOff);
@@ -142,24 +150,22 @@ TEST_F(Link, ASecondBackupSharesEveryUnchangedFileAndHoldsTheChangedAndAddedAsCo
 // A file that refuses a further name, as one with NTFS's 1023 links does, is copied instead: the backup is complete
 // and no failure. The earlier backup's files are marked immutable for it, by the suite's script.
 TEST_F(Link, FilesThatRefuseALinkAreCopiedAndTheBackupIsComplete) {
-    const std::wstring pin = env(L"VEMOKEEP_E2E_PIN");
-    if (pin.empty())
+    const std::wstring pin_script = env(L"VEMOKEEP_E2E_PIN");
+    if (pin_script.empty())
         GTEST_SKIP() << "the target's file system cannot refuse links here";
     const std::wstring first = run();
     ASSERT_FALSE(first.empty());
     const std::wstring name = first.substr(first.find_last_of(L'\\') + 1);
-    const std::wstring probe = path::join(keep(), L"probe.txt"), note = path::join(first, L"note.txt");
-    // Set through the suite's script, with the mark taken off again whatever the test finds.
+    const std::wstring done = path::join(target_, L".pinned");
+    // The mark taken off again whatever the test finds.
     const struct Pinned {
-        const std::wstring &pin, &name, &note, &probe;
+        const std::wstring &script, &name, &done;
         ~Pinned() {
-            if (start_unix(pin, L"-i " + name))
-                wait_until([&] { return takes_a_link(note, probe); }, 10s);
+            EXPECT_TRUE(pin(script, L"-i", name, done)) << "the mark is still on";
+            DeleteFileW(done.c_str());
         }
-    } pinned{pin, name, note, probe};
-    ASSERT_TRUE(start_unix(pin, L"+i " + name));
-    ASSERT_TRUE(wait_until([&] { return !takes_a_link(note, probe); }, 10s))
-        << "the first backup's files still take a link";
+    } pinned{pin_script, name, done};
+    ASSERT_TRUE(pin(pin_script, L"+i", name, done)) << "the first backup's files are not marked";
     const Tree stick = content(stick_);
     const std::wstring second = run();
     ASSERT_FALSE(second.empty()) << "the backup failed";

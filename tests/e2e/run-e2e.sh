@@ -143,8 +143,10 @@ if chattr +i "$scratch/target/.probe" 2>/dev/null; then
     chattr -i "$scratch/target/.probe"
     cat >"$scratch/pin" <<SH
 #!/bin/sh
-# pin +i|-i NAME: the mark on all of the backup NAME of the target, or off again.
-exec chattr -R "\$1" "$scratch/target/+Vemokeep/\$2"
+# pin +i|-i NAME: the mark on all of the backup NAME of the target, or off again; then says so in the target's
+# .pinned, which the suite waits for, as Wine cannot wait for a Unix program.
+chattr -R "\$1" "$scratch/target/+Vemokeep/\$2" && echo "\$1" >"$scratch/target/.pinned.new" &&
+    mv "$scratch/target/.pinned.new" "$scratch/target/.pinned"
 SH
     chmod +x "$scratch/pin"
     export VEMOKEEP_E2E_PIN="$(vk_winpath "$scratch/pin")"
