@@ -71,9 +71,8 @@ std::uint64_t Linking::bytes(const std::vector<File>& files) const {
     return total;
 }
 
-std::optional<Linking> plan_links(const platform::System& system, Walk& walk, const Destination& destination,
-                                  const backup_keeping::Stick& stick, std::string_view stick_file_system,
-                                  std::string_view target_file_system) {
+std::optional<Earlier> earlier_backup(const platform::System& system, const Destination& destination,
+                                      const backup_keeping::Stick& stick) {
     if (stick.identity.empty())
         return std::nullopt;
     std::vector<backup_keeping::Candidate> candidates;
@@ -82,48 +81,48 @@ std::optional<Linking> plan_links(const platform::System& system, Walk& walk, co
     } catch (const Error&) {
         return std::nullopt;
     }
-    struct Own {
-        std::string folder;
-        backup_record::Record record;
-    };
-    std::vector<Own> own;
+    std::vector<Earlier> own;
     for (const auto& candidate : candidates)
         if (!candidate.reparse && candidate.folder != destination.name)
             if (auto record = backup_keeping::own_record(candidate, stick))
-                own.push_back({candidate.folder, std::move(*record)});
-    std::sort(own.begin(), own.end(), [](const Own& a, const Own& b) { return a.record.sequence > b.record.sequence; });
+                own.push_back({path::join(destination.parent, candidate.folder), std::move(*record), {}, {}});
+    std::sort(own.begin(), own.end(),
+              [](const Earlier& a, const Earlier& b) { return a.record.sequence > b.record.sequence; });
     // The newest that still holds what its record says; one changed since is never shared.
-    for (const Own& backup : own) {
-        const std::string folder = path::join(destination.parent, backup.folder);
-        const auto tree = as_recorded(*system.files, folder, backup.record);
+    for (Earlier& backup : own) {
+        auto tree = as_recorded(*system.files, backup.folder, backup.record);
         if (!tree)
             continue;
-        Linking linking;
-        linking.earlier = folder;
-        linking.earlier_protected =
-            backup.record.linking && backup.record.linking->protected_files == backup.record.files;
-        Planner planner{*system.shell, stick_file_system, target_file_system, linking};
-        std::string relative;
-        // Planned on a copy of the walk, so that nothing of it changes when the shell cannot be given a path.
-        std::vector<Node> nodes = walk.copied;
-        planner.visit(nodes, &*tree, relative);
-        if (!planner.listable)
-            return std::nullopt;
-        walk.copied = std::move(nodes);
-        // The earlier manifest's digests, when it reads back as its record says.
-        std::map<std::string, std::string> digests;
-        if (const auto earlier = read_recorded_manifest(system, destination.parent, backup.record).entries)
-            for (const manifest::Entry& entry : *earlier)
-                digests.emplace(entry.path, entry.sha256);
-        for (const Linking::File& file : linking.linked)
-            if (const auto digest = digests.find(manifest::path_of(file.path)); digest != digests.end())
-                linking.digests.insert(*digest);
-        // A manifest that lacks a linked file is not trusted for any.
-        if (linking.digests.size() != linking.linked.size())
-            linking.digests.clear();
-        return linking;
+        backup.tree = std::move(*tree);
+        if (const auto manifest = read_recorded_manifest(system, destination.parent, backup.record).entries)
+            for (const manifest::Entry& entry : *manifest)
+                backup.digests.emplace(entry.path, entry.sha256);
+        return std::move(backup);
     }
     return std::nullopt;
+}
+
+std::optional<Linking> plan_links(platform::Shell& shell, Walk& walk, const Earlier& earlier,
+                                  std::string_view stick_file_system, std::string_view target_file_system) {
+    Linking linking;
+    linking.earlier = earlier.folder;
+    linking.earlier_protected =
+        earlier.record.linking && earlier.record.linking->protected_files == earlier.record.files;
+    Planner planner{shell, stick_file_system, target_file_system, linking};
+    std::string relative;
+    // Planned on a copy of the walk, so that nothing of it changes when the shell cannot be given a path.
+    std::vector<Node> nodes = walk.copied;
+    planner.visit(nodes, &earlier.tree, relative);
+    if (!planner.listable)
+        return std::nullopt;
+    walk.copied = std::move(nodes);
+    for (const Linking::File& file : linking.linked)
+        if (const auto digest = earlier.digests.find(manifest::path_of(file.path)); digest != earlier.digests.end())
+            linking.digests.insert(*digest);
+    // A manifest that lacks a linked file is not trusted for any.
+    if (linking.digests.size() != linking.linked.size())
+        linking.digests.clear();
+    return linking;
 }
 
 Made make_links(platform::Files& files, Linking& linking, const Destination& destination, const Between& between) {

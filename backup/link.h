@@ -4,6 +4,7 @@
 #include "backup/name.h"
 #include "backup/walk.h"
 #include "core/backup_keeping.h"
+#include "core/backup_record.h"
 #include "platform/system.h"
 #include <cstdint>
 #include <map>
@@ -31,13 +32,23 @@ struct Linking {
     std::uint64_t bytes(const std::vector<File>& files) const;
 };
 
-// The files of the walk that may be links to the newest of the stick's earlier backups beside `destination`
-// that is still as its record says; their times in the walk become those of the copies they share, which
-// the check after the copy then finds (a FAT stick's times move by an hour with daylight saving). Nothing
-// when there is no such backup, or some path is one the shell's ANSI entry point cannot be given.
-std::optional<Linking> plan_links(const platform::System& system, Walk& walk, const Destination& destination,
-                                  const backup_keeping::Stick& stick, std::string_view stick_file_system,
-                                  std::string_view target_file_system);
+// The newest of the stick's earlier backups beside `destination` that is still as its record says, as walked
+// now, with its manifest's digests (manifest path to hex; empty when the manifest does not read back as its
+// record says). Nothing when there is none. Reads only the target, so it can go on while the stick is walked.
+struct Earlier {
+    std::string folder; // "d:\+Vemokeep\+Vemokeep_2024-03-08"
+    backup_record::Record record;
+    std::vector<Node> tree;
+    std::map<std::string, std::string> digests;
+};
+std::optional<Earlier> earlier_backup(const platform::System& system, const Destination& destination,
+                                      const backup_keeping::Stick& stick);
+
+// The files of the walk that may be links to the earlier backup's copies; their times in the walk become those of
+// the copies they share, which the check after the copy then finds (a FAT stick's times move by an hour with
+// daylight saving). Nothing when some path is one the shell's ANSI entry point cannot be given.
+std::optional<Linking> plan_links(platform::Shell& shell, Walk& walk, const Earlier& earlier,
+                                  std::string_view stick_file_system, std::string_view target_file_system);
 
 // Makes every folder of the new backup and each planned link, each protected against writing first unless the
 // earlier backup's files all are; a file whose link or protection fails moves to the copied ones. The folder that could not be made, or a stop that

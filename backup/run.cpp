@@ -9,6 +9,7 @@
 #include "backup/manifest.h"
 #include "backup/record.h"
 #include "backup/verify.h"
+#include <future>
 
 namespace vk::backup {
 
@@ -35,15 +36,22 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     // itself no record is made, so no identity is needed.
     const platform::Volume stick_volume = system.drives->volume(request.stick->letter());
     const std::string identity = onto_stick ? std::string() : stick_identity(system, stick_volume);
+    const platform::Volume target_volume = system.drives->volume(target.letter());
+    // Onto another drive only, where the stick's earlier backups are known by its identity. The one to share is
+    // found on the target while the stick is walked: two listings at once.
+    std::future<std::optional<Earlier>> finding;
+    if (request.link && !onto_stick && target_volume.ready)
+        finding = std::async(std::launch::async, [&system, &destination, key = backup_keeping::Stick{
+                                                                             identity, stick_volume.serial}] {
+            return earlier_backup(system, *destination, key);
+        });
     Stick stick = list_stick(system, *request.stick, onto_stick, between);
+    const std::optional<Earlier> earlier = finding.valid() ? finding.get() : std::nullopt;
     if (stick.refusal)
         return refused(*stick.refusal);
-    const platform::Volume target_volume = system.drives->volume(target.letter());
-    // Onto another drive only, where the stick's earlier backups are known by its identity.
     std::optional<Linking> linking;
-    if (request.link && !onto_stick && target_volume.ready)
-        linking = plan_links(system, stick.walk, *destination, {identity, stick_volume.serial},
-                             stick_volume.file_system, target_volume.file_system);
+    if (earlier)
+        linking = plan_links(*system.shell, stick.walk, *earlier, stick_volume.file_system, target_volume.file_system);
     if (auto refusal = check_before_copy(stick.walk.copied, stick.root, destination->path(), target, target_volume,
                                          linking ? linking->bytes(linking->linked) : 0))
         return refused(*refusal);

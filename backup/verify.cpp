@@ -1,5 +1,6 @@
 // The check after the copy: every entry of the walk in the backup, and the list of what did not arrive.
 #include "backup/verify.h"
+#include "backup/workers.h"
 #include "core/backup_rules.h"
 #include "core/error.h"
 #include "core/path.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 namespace vk::backup {
 namespace {
@@ -58,16 +60,48 @@ void all_missing(const std::vector<Node>& nodes, std::string& relative, std::vec
     }
 }
 
-bool compare(platform::Files& files, const std::vector<Node>& nodes, const std::string& copy, std::string& relative,
+// Every folder of the walk as the backup should hold it, listed beforehand on the workers: the file system lists
+// folders side by side faster than one after another. A folder that cannot be listed has no listing.
+class Listings {
+  public:
+    // False when `between` asked to stop.
+    bool list(platform::Files& files, const std::vector<Node>& nodes, const std::string& backup_folder,
+              const Between& between) {
+        add(nodes, backup_folder);
+        found_.resize(paths_.size());
+        return on_workers(
+            paths_.size(),
+            [&](std::size_t i) {
+                try {
+                    found_[i].emplace(files.list_folder(paths_[i]));
+                } catch (const Error&) {
+                }
+            },
+            between);
+    }
+    const std::optional<Listing>& of(const std::string& folder) const { return found_[index_.at(folder)]; }
+
+  private:
+    void add(const std::vector<Node>& nodes, const std::string& folder) {
+        index_.emplace(folder, paths_.size());
+        paths_.push_back(folder);
+        for (const Node& node : nodes)
+            if (node.entry.folder)
+                add(node.children, path::join(folder, node.entry.name));
+    }
+    std::vector<std::string> paths_;
+    std::unordered_map<std::string, std::size_t> index_;
+    std::vector<std::optional<Listing>> found_;
+};
+
+bool compare(const Listings& listings, const std::vector<Node>& nodes, const std::string& copy, std::string& relative,
              std::string_view file_system, const Between& between, Arrival& arrival) {
     if (between && !between()) {
         arrival.stopped = true;
         return false;
     }
-    std::optional<Listing> found;
-    try {
-        found.emplace(files.list_folder(copy));
-    } catch (const Error&) {
+    const std::optional<Listing>& found = listings.of(copy);
+    if (!found) {
         all_missing(nodes, relative, arrival.missing);
         return true;
     }
@@ -86,8 +120,8 @@ bool compare(platform::Files& files, const std::vector<Node>& nodes, const std::
             arrival.newest = std::max(arrival.newest, copied->modified);
             if (!backup_rules::same_time(node.entry.modified, copied->modified, file_system))
                 arrival.missing.push_back({path.str(), Missing::What::Changed});
-        } else if (!compare(files, node.children, path::join(copy, node.entry.name), relative, file_system, between,
-                            arrival)) {
+        } else if (!compare(listings, node.children, path::join(copy, node.entry.name), relative, file_system,
+                            between, arrival)) {
             return false;
         }
     }
@@ -165,8 +199,13 @@ void write_list(platform::Files& files, const Walk& walk, const std::string& sti
 Arrival check_arrival(platform::Files& files, const std::vector<Node>& copied, const std::string& backup_folder,
                       std::string_view file_system, const Between& between) {
     Arrival arrival;
+    Listings listings;
+    if (!listings.list(files, copied, backup_folder, between)) {
+        arrival.stopped = true;
+        return arrival;
+    }
     std::string relative;
-    compare(files, copied, backup_folder, relative, file_system, between, arrival);
+    compare(listings, copied, backup_folder, relative, file_system, between, arrival);
     return arrival;
 }
 

@@ -139,13 +139,16 @@ newest_backup() {
   find "$target/+Vemokeep" -mindepth 1 -maxdepth 1 -type d -printf '%T@ %f\n' | sort -n | tail -1 | cut -d' ' -f2-
 }
 
-# With "link unchanged files", after the full backup just made: a repeat of the unchanged stick against one
-# listing of the stick and of that backup, then one after 1 % of the files changed against the shell's copy of
-# just those (the list for it in $work/changed.txt) plus the listing.
+# With "link unchanged files", after the full backup just made without it: a first repeat of the unchanged stick,
+# which protects each file once, then a second, as every later one is, against one listing of the stick and of
+# the backup it shares; then one after 1 % of the files changed against the shell's copy of just those (the list
+# for it in $work/changed.txt) plus the listing.
 linked_backups() {
   local what=$1 i=$2 first second
-  first=$(newest_backup)
   settings 1
+  measure "$t" "$what-linked-first" "$i" "$probe" backup "$exe" 'E:\' 'd:'
+  first=$(newest_backup)
+  check_copy "$t" "$what-linked-first" "$i" "$target/+Vemokeep/$first"
   measure "$t" "$what-linked" "$i" "$probe" backup "$exe" 'E:\' 'd:'
   second=$(newest_backup)
   check_copy "$t" "$what-linked" "$i" "$target/+Vemokeep/$second"
@@ -293,6 +296,8 @@ for t in sorted({k[0] for k in values}):
         *[row for s, stick in (("mixed", "mixed stick"), ("large", "large stick")) for row in (
             (f"linked repeat, {stick} (ms)", f"{s}-linked", f"{s}-list", "copy_ms", 1.50,
              "one listing of the stick and of the earlier backup"),
+            (f"first linked repeat, {stick} (ms)", f"{s}-linked-first", f"{s}-list", "copy_ms", None,
+             "the same; after a backup without linking, each file protected once"),
             (f"full backup against linked, {s} (x)", f"{s}-exe", f"{s}-linked", "copy_ms", -20,
              "the linked repeat of the unchanged stick"),
             (f"linked after 1 % changed, {s} (ms)", f"{s}-changed", (f"{s}-changed-copy", f"{s}-list"), "copy_ms",
