@@ -50,9 +50,9 @@ std::optional<Earlier> earlier_backup(const platform::System& system, const Dest
 std::optional<Linking> plan_links(platform::Shell& shell, Walk& walk, const Earlier& earlier,
                                   std::string_view stick_file_system, std::string_view target_file_system);
 
-// Makes every folder of the new backup and each planned link, each protected against writing first unless the
-// earlier backup's files all are; a file whose link or protection fails moves to the copied ones. The folder that could not be made, or a stop that
-// `between` asked for.
+// Makes every folder of the new backup and each planned link, each protected against writing first unless
+// the earlier backup's files all are; a file whose link or protection fails moves to the copied ones. The
+// folder that could not be made, or a stop that `between` asked for.
 enum class Made { Done, NoFolder, Stopped };
 Made make_links(platform::Files& files, Linking& linking, const Destination& destination, const Between& between);
 

@@ -120,8 +120,8 @@ bool compare(const Listings& listings, const std::vector<Node>& nodes, const std
             arrival.newest = std::max(arrival.newest, copied->modified);
             if (!backup_rules::same_time(node.entry.modified, copied->modified, file_system))
                 arrival.missing.push_back({path.str(), Missing::What::Changed});
-        } else if (!compare(listings, node.children, path::join(copy, node.entry.name), relative, file_system,
-                            between, arrival)) {
+        } else if (!compare(listings, node.children, path::join(copy, node.entry.name), relative, file_system, between,
+                            arrival)) {
             return false;
         }
     }

@@ -246,7 +246,8 @@ std::optional<Record> read(std::string_view text) {
                    copied = number::decimal_digits(value_of(values, "Copied"));
         const auto protected_files =
             protecting ? number::decimal_digits(value_of(values, "Protected")) : std::optional<std::uint64_t>(0);
-        if (!linked || !copied || !protected_files || !files || *linked + *copied != *files || *protected_files > *files)
+        if (!linked || !copied || !protected_files || !files || *linked + *copied != *files ||
+            *protected_files > *files)
             return std::nullopt;
         r.linking = Record::Linking{*linked, *copied, *protected_files};
     }

@@ -7,8 +7,8 @@
 #include "core/shell_record.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/forwarding_files.h"
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <set>
 
@@ -152,8 +152,7 @@ TEST(LinkUnchanged, ASecondBackupSharesWhatDidNotChangeAndCopiesTheRest) {
     // The first has nothing to link to: all copied and protected, as the record says.
     const auto first_record = record_of(first);
     ASSERT_TRUE(first_record.linking);
-    EXPECT_EQ(*first_record.linking,
-              (vk::backup_record::Record::Linking{0, first_record.files, first_record.files}));
+    EXPECT_EQ(*first_record.linking, (vk::backup_record::Record::Linking{0, first_record.files, first_record.files}));
     for (const auto& file : kFiles) {
         EXPECT_EQ(fs::hard_link_count(folder(first) / file), 1u) << file;
         EXPECT_FALSE(writable(folder(first) / file)) << file;
@@ -311,8 +310,8 @@ TEST(LinkUnchanged, WhatARecordSaysIsProtectedIsSharedWithoutProtectingItAgain) 
         EXPECT_EQ(record.linking->linked, static_cast<std::uint64_t>(step.linked));
         EXPECT_EQ(record.linking->protected_files, static_cast<std::uint64_t>(step.protected_files));
         for (const auto& file : kFiles)
-            EXPECT_EQ(Linked::writable(t.folder(outcome) / file), step.protected_files == 0 ||
-                                                                      (step.refuse_protecting && file == step.changed))
+            EXPECT_EQ(Linked::writable(t.folder(outcome) / file),
+                      step.protected_files == 0 || (step.refuse_protecting && file == step.changed))
                 << file;
     }
 }

@@ -90,7 +90,8 @@ TEST(BackupRecord, ALinkedBackupSaysHowManyFilesItLinkedCopiedAndProtected) {
     for (const auto& counts : {Record::Linking{.linked = 10, .copied = 3}, Record::Linking{10, 2, 13}}) {
         Record wrong = sample();
         wrong.linking = counts;
-        EXPECT_FALSE(backup_record::read(backup_record::write(wrong))) << counts.copied << " " << counts.protected_files;
+        EXPECT_FALSE(backup_record::read(backup_record::write(wrong)))
+            << counts.copied << " " << counts.protected_files;
     }
     EXPECT_FALSE(backup_record::read(replaced(text, "Copied=2\r\n", "")));
     EXPECT_FALSE(backup_record::read(replaced(text, "Linked=10", "Linked=9")));
