@@ -64,7 +64,7 @@ struct Planner {
 
 } // namespace
 
-std::uint64_t Linking::bytes(const std::vector<File>& files) const {
+std::uint64_t Linking::bytes(const std::vector<File>& files) {
     std::uint64_t total = 0;
     for (const File& file : files)
         total += file.size;

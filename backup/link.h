@@ -29,7 +29,7 @@ struct Linking {
     // The earlier manifest's digests of the linked files, by manifest path ("a/b.txt"); empty when it had none
     // that reads back as its record says.
     std::map<std::string, std::string> digests;
-    std::uint64_t bytes(const std::vector<File>& files) const;
+    static std::uint64_t bytes(const std::vector<File>& files);
 };
 
 // The newest of the stick's earlier backups beside `destination` that is still as its record says, as walked

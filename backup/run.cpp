@@ -53,7 +53,7 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     if (earlier)
         linking = plan_links(*system.shell, stick.walk, *earlier, stick_volume.file_system, target_volume.file_system);
     if (auto refusal = check_before_copy(stick.walk.copied, stick.root, destination->path(), target, target_volume,
-                                         linking ? linking->bytes(linking->linked) : 0))
+                                         linking ? Linking::bytes(linking->linked) : 0))
         return refused(*refusal);
     if (auto refusal = make_backup_folder(*system.files, *destination))
         return refused(*refusal);
@@ -67,7 +67,7 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
         if (made == Made::NoFolder)
             return refused({.why = Why::NoFolder, .path = destination->path(), .drive = target});
         // Links that failed are copied instead: those must fit too.
-        const std::uint64_t needed = linking->bytes(linking->copied);
+        const std::uint64_t needed = Linking::bytes(linking->copied);
         if (linking->copied.size() != planned)
             if (const std::uint64_t free = system.drives->volume(target.letter()).free_bytes; needed > free)
                 return refused({.why = Why::NoSpace, .drive = target, .needed = needed, .free = free});
