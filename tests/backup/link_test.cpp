@@ -36,9 +36,9 @@ class Links : public vk::test::ForwardingFiles {
     }
     // Protection refused when told, as a file whose rights the user may not change refuses it; counted.
     bool refuse_protecting = false;
-    std::atomic<int> protected_files{0};
+    std::atomic<int> protections{0};
     bool deny_writing(std::string_view p) override {
-        ++protected_files;
+        ++protections;
         return !refuse_protecting && real_.deny_writing(p);
     }
 };
@@ -300,11 +300,11 @@ TEST(LinkUnchanged, WhatARecordSaysIsProtectedIsSharedWithoutProtectingItAgain) 
         if (step.changed)
             AppHarness::write(t.h.stick / step.changed, "changed in run " + std::to_string(++run));
         t.links->refuse_protecting = step.refuse_protecting;
-        t.links->protected_files = 0;
+        t.links->protections = 0;
         const auto outcome = t.back_up();
         ASSERT_EQ(outcome.reason.why, Why::None);
         EXPECT_EQ(vk::test::snapshot(t.folder(outcome)), vk::test::snapshot(t.h.stick));
-        EXPECT_EQ(t.links->protected_files.load(), step.protections);
+        EXPECT_EQ(t.links->protections.load(), step.protections);
         const auto record = t.record_of(outcome);
         ASSERT_TRUE(record.linking);
         EXPECT_EQ(record.linking->linked, static_cast<std::uint64_t>(step.linked));
