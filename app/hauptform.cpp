@@ -109,7 +109,7 @@ constexpr language::KeyedText<Message> kMessages[] = {
 // The reason line after a failure, a row for each reason in the order of backup::Why ({path}, {drive}, {count},
 // {needed} and {free} filled in); where one entry reads otherwise than several, the "one" texts say it.
 struct ReasonText {
-    Why why;
+    Why key;
     const char* german;
     const char* english;
     const char* german_one = nullptr;
@@ -140,14 +140,8 @@ constexpr ReasonText kReasons[] = {
 // clang-format on
 
 // Rows in the order of their enumerations, so a text is found by its number.
-constexpr bool in_order() {
-    for (std::size_t i = 0; i < std::size(kReasons); ++i)
-        if (static_cast<std::size_t>(kReasons[i].why) != i)
-            return false;
-    return std::size(kReasons) == static_cast<std::size_t>(Why::NotChecked) + 1;
-}
 static_assert(language::in_key_order(kMessages, Message::LastBackup));
-static_assert(in_order());
+static_assert(language::in_key_order(kReasons, Why::NotChecked));
 
 const char* text(Message message, Language language) {
     return vk::language::keyed_text(kMessages, message, language);

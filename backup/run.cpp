@@ -101,14 +101,16 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
             return refused({.why = Why::NotChecked, .drive = target});
         protected_files = (linking ? linking->linked.size() : 0) + *protected_copies;
     }
-    // The backup as written, read back: the manifest's hashes, while the window says how far it is.
+    // The backup as written, read back: the manifest's hashes, while the window says how far it is. The linked
+    // files' digests are taken as they are, not copied.
+    const std::map<std::string, std::string> none;
     const Hashed hashed = hash_backup(
         *system.hashing, stick.walk, *destination,
         [&progress](unsigned percent) {
             progress.checked(percent);
             return progress.carry_on();
         },
-        linking ? linking->digests : std::map<std::string, std::string>{});
+        linking ? linking->digests : none);
     if (hashed.stopped)
         return refused({.why = Why::NotChecked, .drive = target});
     if (!hashed.unreadable.empty())

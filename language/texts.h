@@ -24,8 +24,8 @@ template <class Key> struct KeyedText {
     const char* english;
 };
 
-// The rows stand in the order of their keys, from the first to `last`.
-template <class Key, std::size_t N> constexpr bool in_key_order(const KeyedText<Key> (&rows)[N], Key last) {
+// The rows (each with its `key`) stand in the order of their keys, from the first to `last`.
+template <class Row, std::size_t N, class Key> constexpr bool in_key_order(const Row (&rows)[N], Key last) {
     for (std::size_t i = 0; i < N; ++i)
         if (static_cast<std::size_t>(rows[i].key) != i)
             return false;

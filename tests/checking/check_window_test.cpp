@@ -61,6 +61,17 @@ struct CheckWindow : ::testing::Test {
     vk::forms::Form& main() { return h.form("Hauptform"); }
     vk::forms::Form& window() { return h.form("frmCheck"); }
     vk::forms::Control& c(const char* name) { return window().control(name); }
+    // `act` at the first turn the busy program gives its windows; `given` says whether it came.
+    bool given = false;
+    void at_first_turn(std::function<void()> act) {
+        given = false;
+        h.front_end.on_pump = [this, act = std::move(act)] {
+            if (given)
+                return;
+            given = true;
+            act();
+        };
+    }
 
     // Backups onto d: by the real program, each in a run of its own.
     void back_up(int runs = 1) {
@@ -297,17 +308,14 @@ TEST_F(CheckWindow, CancelOrACloseDuringTheCheckStopsItAndWritesNothing) {
         SCOPED_TRACE(c.what);
         auto& shown_window = open();
         gated.closed = true;
-        bool busy_shown = false, given = false;
-        h.front_end.on_pump = [&] {
-            if (given)
-                return;
-            given = true;
+        bool busy_shown = false;
+        at_first_turn([&] {
             busy_shown = !this->c(FrmCheck::kCheckButton).enabled() && this->c(FrmCheck::kCancelButton).enabled() &&
                          !this->c(FrmCheck::kList).enabled();
             // A second click meanwhile starts nothing.
             this->c(FrmCheck::kCheckButton).click();
             c.input(*this);
-        };
+        });
         this->c(FrmCheck::kCheckButton).click();
         h.front_end.on_pump = nullptr;
         gated.closed = false;
@@ -338,16 +346,13 @@ TEST_F(CheckWindow, ABackupAndACheckNeverRunTogether) {
         auto& start_button = main().control("Command1");
         const std::size_t copies = h.shell->calls.size();
         gated.closed = true;
-        bool given = false, greyed = false;
-        h.front_end.on_pump = [&] {
-            if (given)
-                return;
-            given = true;
+        bool greyed = false;
+        at_first_turn([&] {
             greyed = !start_item.enabled() && !start_button.enabled();
             start_button.click();
             start_item.click();
             gated.closed = false;
-        };
+        });
         c(FrmCheck::kCheckButton).click();
         h.front_end.on_pump = nullptr;
         EXPECT_TRUE(given);
@@ -360,14 +365,11 @@ TEST_F(CheckWindow, ABackupAndACheckNeverRunTogether) {
     {
         SCOPED_TRACE("a check started during a backup");
         open();
-        bool given = false, greyed = false;
-        h.front_end.on_pump = [&] {
-            if (given)
-                return;
-            given = true;
+        bool greyed = false;
+        at_first_turn([&] {
             greyed = !c(FrmCheck::kCheckButton).enabled();
             c(FrmCheck::kCheckButton).click();
-        };
+        });
         main().control("Command1").click();
         h.front_end.on_pump = nullptr;
         EXPECT_TRUE(given);
