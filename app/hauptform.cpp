@@ -74,6 +74,9 @@ enum class Message {
     NoRecord,
     NoIdentity,
     LastBackup,
+    NoManifest,
+    EarlierChanged,
+    EarlierChangedOne,
 };
 
 // clang-format off
@@ -104,6 +107,12 @@ constexpr language::KeyedText<Message> kMessages[] = {
     {Message::NoRecord, "Kein Protokoll: nichts entfernt", "No record: nothing removed"},
     {Message::NoIdentity, "Stick ohne Kennung: nichts entfernt", "Stick without identity: nothing removed"},
     {Message::LastBackup, "Zuletzt gesichert: {date} auf {drive}", "Last backup: {date} on {drive}"},
+    {Message::NoManifest, "Erfolgreich, aber ohne Manifest: nicht schreibbar: {path}",
+     "Successful, but no manifest: cannot write {path}"},
+    {Message::EarlierChanged, "Fr\xC3\xBChere Sicherung ver\xC3\xA4ndert: {path}, {count} Dateien neu kopiert",
+     "Earlier backup changed: {path}, {count} files copied anew"},
+    {Message::EarlierChangedOne, "Fr\xC3\xBChere Sicherung ver\xC3\xA4ndert: {path}, 1 Datei neu kopiert",
+     "Earlier backup changed: {path}, 1 file copied anew"},
 };
 
 // The reason line after a failure, a row for each reason in the order of backup::Why ({path}, {drive}, {count},
@@ -140,7 +149,7 @@ constexpr ReasonText kReasons[] = {
 // clang-format on
 
 // Rows in the order of their enumerations, so a text is found by its number.
-static_assert(language::in_key_order(kMessages, Message::LastBackup));
+static_assert(language::in_key_order(kMessages, Message::EarlierChangedOne));
 static_assert(language::in_key_order(kReasons, Why::NotChecked));
 
 const char* text(Message message, Language language) {
@@ -175,6 +184,26 @@ std::string reason_line(Language language, const Reason& r, forms::Toolkit& tool
     if (whole.size() > 1 && whole[1] == ':')
         whole[0] = vk::text::ascii_upper(whole[0]);
     return forms::fit_path(toolkit, font, text, whole, kLineWidth);
+}
+
+std::string kept_line(Language language, const backup::Outcome& o);
+
+// After a success, what the user should know first: a backup without its manifest, then an earlier backup found
+// changed, then what keeping did.
+std::string success_line(Language language, const backup::Outcome& o, forms::Toolkit& toolkit, const Font& font) {
+    if (!o.no_manifest.empty()) {
+        std::string whole = o.no_manifest;
+        if (whole.size() > 1 && whole[1] == ':')
+            whole[0] = vk::text::ascii_upper(whole[0]);
+        return forms::fit_path(toolkit, font, text(Message::NoManifest, language), whole, kLineWidth);
+    }
+    if (o.earlier_changed) {
+        const Message message = o.earlier_changed->files == 1 ? Message::EarlierChangedOne : Message::EarlierChanged;
+        return forms::fit_path(toolkit, font,
+                               replaced(text(message, language), "{count}", std::to_string(o.earlier_changed->files)),
+                               o.earlier_changed->folder, kLineWidth);
+    }
+    return kept_line(language, o);
 }
 
 std::string kept_line(Language language, const backup::Outcome& o) {
@@ -329,13 +358,12 @@ void Hauptform::Set_Language() {
     const Reason& reason = last_.reason;
     control(kOutcomeText).set_text(text(reason.why != Why::None ? Message::Failure : Message::Success, language));
     control(kDriveList).set_tool_tip(text(Message::DriveHint, language));
-    control(kLine).set_text(checking_ == backup::Checking::Stick ? text(Message::CheckingStick, language)
-                            : checking_ == backup::Checking::Backup
-                                ? text(Message::CheckingBackup, language) +
-                                      (percent_ < 0 ? std::string() : " " + std::to_string(percent_) + " %")
-                            : !outcome_shown_         ? last_backup_line(language, last_backup_)
+    const std::string percent = percent_ < 0 ? std::string() : " " + std::to_string(percent_) + " %";
+    control(kLine).set_text(checking_ == backup::Checking::Stick    ? text(Message::CheckingStick, language) + percent
+                            : checking_ == backup::Checking::Backup ? text(Message::CheckingBackup, language) + percent
+                            : !outcome_shown_                       ? last_backup_line(language, last_backup_)
                             : reason.why != Why::None ? reason_line(language, reason, toolkit_, control(kLine).font())
-                                                      : kept_line(language, last_));
+                                                      : success_line(language, last_, toolkit_, control(kLine).font()));
 }
 
 void Hauptform::Restore_Drive() {

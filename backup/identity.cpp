@@ -1,8 +1,13 @@
 // The stick's identity file.
 #include "backup/identity.h"
+#include "backup/record.h"
+#include "core/backup_keeping.h"
+#include "core/backup_record.h"
 #include "core/error.h"
+#include "core/number.h"
 #include "core/path.h"
 #include "core/stick_identity.h"
+#include <algorithm>
 
 namespace vk::backup {
 namespace {
@@ -10,23 +15,11 @@ namespace {
 constexpr const char* kTopFolder = "+Vemo";
 constexpr const char* kProgramFolder = "+Vemo/+Vemokeep";
 
-} // namespace
-
-std::string stick_identity(const platform::System& system, const platform::Volume& stick) {
-    if (!stick.ready)
-        return {};
+// A new identity, written to the stick; empty when it does not read back.
+std::string new_identity(const platform::System& system, const platform::Volume& stick) {
     try {
         const std::string home = system.files->program_folder();
         const std::string file = path::join(home, stick_identity::kRelative);
-        if (system.files->attributes(file).exists) {
-            try {
-                const auto kept = stick_identity::read(system.files->read_text(file, stick_identity::kMaxBytes));
-                if (kept && kept->serial == stick.serial)
-                    return kept->id;
-            } catch (const Error&) {
-                // Unreadable: made anew below.
-            }
-        }
         const auto made = stick_identity::make(system.random->bytes(stick_identity::kRandomBytes), stick.serial);
         const std::string top = path::join(home, kTopFolder);
         if (!system.files->attributes(top).exists) {
@@ -42,6 +35,56 @@ std::string stick_identity(const platform::System& system, const platform::Volum
     } catch (const Error&) {
     }
     return {};
+}
+
+std::string notes_file(const platform::System& system) {
+    return path::join(system.files->program_folder(), stick_identity::kLastBackupsRelative);
+}
+
+} // namespace
+
+std::string stick_identity(const platform::System& system, const platform::Volume& stick) {
+    if (!stick.ready)
+        return {};
+    const std::string kept = known_identity(system, stick);
+    return kept.empty() ? new_identity(system, stick) : kept;
+}
+
+std::string stick_identity_for(const platform::System& system, const platform::Volume& stick,
+                               const platform::Volume& target, const std::string& parent) {
+    const std::string identity = stick_identity(system, stick);
+    if (identity.empty() || !target.ready)
+        return identity;
+    std::optional<std::uint64_t> noted;
+    try {
+        noted = number::decimal_digits(system.profile->get_string(
+            identity, backup_record::serial_text(target.serial), 32, notes_file(system)));
+    } catch (const Error&) {
+    }
+    if (!noted)
+        return identity;
+    std::uint64_t highest = 0;
+    try {
+        const backup_keeping::Stick own{identity, stick.serial};
+        for (const auto& candidate : candidates_in(*system.files, parent))
+            if (const auto record = backup_keeping::own_record(candidate, own))
+                highest = std::max(highest, record->sequence);
+    } catch (const Error&) {
+        return identity; // nothing of it there can be pruned or shared either
+    }
+    return highest > *noted ? new_identity(system, stick) : identity;
+}
+
+void note_last_backup(const platform::System& system, const platform::Volume& target, const std::string& identity,
+                      std::uint64_t sequence) {
+    if (identity.empty())
+        return;
+    try {
+        system.profile->write_string(identity, backup_record::serial_text(target.serial), std::to_string(sequence),
+                                     notes_file(system));
+    } catch (const Error&) {
+        // Unnoted, a later backup there counts as this stick's, as before the notes.
+    }
 }
 
 std::string known_identity(const platform::System& system, const platform::Volume& stick) {

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/drives.h"
 #include "platform/system.h"
+#include <cstdint>
 #include <string>
 
 namespace vk::backup {
@@ -10,6 +11,17 @@ namespace vk::backup {
 // none or it was made for another volume serial (the files were copied onto another stick). Empty when
 // none can be kept (a write-protected stick, no random bytes): then no backup is known as this stick's.
 std::string stick_identity(const platform::System& system, const platform::Volume& stick);
+
+// The stick's identity for a backup onto `target`, whose backups lie in `parent` ("d:\+Vemokeep"): as
+// stick_identity, but made anew when the target holds a later backup of it than the stick's own note of its last
+// one there (note_last_backup): a copy of the stick, written from one image, made that one. From then on each
+// stick knows only its own backups. Without a note for the target the identity stays.
+std::string stick_identity_for(const platform::System& system, const platform::Volume& stick,
+                               const platform::Volume& target, const std::string& parent);
+
+// After a backup's record: the stick notes the sequence of its last backup on `target` for `identity`.
+void note_last_backup(const platform::System& system, const platform::Volume& target, const std::string& identity,
+                      std::uint64_t sequence);
 
 // The identity the stick has now, read and never made: empty when it has none for this volume serial.
 std::string known_identity(const platform::System& system, const platform::Volume& stick);

@@ -21,6 +21,8 @@ namespace {
 struct Planner {
     platform::Shell& shell;
     std::string_view stick_file_system, target_file_system;
+    const Earlier& earlier;
+    bool copies_protected; // the earlier backup was made with linking: its files deny writing
     Linking& out;
     bool listable = true;
 
@@ -34,13 +36,17 @@ struct Planner {
         return true;
     }
 
-    void visit(std::vector<Node>& nodes, const std::vector<Node>* earlier, std::string& relative) {
+    static backup_linking::Seen seen(const platform::FolderEntry& entry) {
+        return {entry.size, entry.modified, entry.hidden, entry.system, entry.readonly};
+    }
+
+    void visit(const std::vector<Node>& nodes, const std::vector<Node>* there_nodes, std::string& relative) {
         std::unordered_map<std::string_view, const Node*> there;
-        if (earlier)
-            for (const Node& node : *earlier)
+        if (there_nodes)
+            for (const Node& node : *there_nodes)
                 if (!node.entry.reparse)
                     there.emplace(node.entry.name, &node);
-        for (Node& node : nodes) {
+        for (const Node& node : nodes) {
             const RelativePath path(relative, node.entry.name);
             listable = listable && ansi(path.str());
             const auto found = there.find(node.entry.name);
@@ -49,18 +55,19 @@ struct Planner {
             if (node.entry.folder) {
                 out.folders.push_back(path.str());
                 visit(node.children, copy ? &copy->children : nullptr, relative);
-            } else if (copy && backup_linking::unchanged({node.entry.size, node.entry.modified},
-                                                         {copy->entry.size, copy->entry.modified}, stick_file_system,
-                                                         target_file_system)) {
-                out.linked.push_back({path.str(), node.entry.size});
-                // What the backup holds once linked, which the check after the copy must find.
-                node.entry.modified = copy->entry.modified;
+            } else if (copy && earlier.digests.count(manifest::path_of(path.str())) &&
+                       backup_linking::looks_unchanged(seen(node.entry), seen(copy->entry), stick_file_system,
+                                                       target_file_system, copies_protected)) {
+                out.linked.push_back({path.str(), node.entry.size, copy->entry.modified});
             } else {
-                out.copied.push_back({path.str(), node.entry.size});
+                out.copied.push_back({path.str(), node.entry.size, 0});
             }
         }
     }
 };
+
+// What reading a planned link's two files found.
+enum class Read { Same, Differs, EarlierChanged, Unprotected };
 
 } // namespace
 
@@ -88,41 +95,121 @@ std::optional<Earlier> earlier_backup(const platform::System& system, const Dest
                 own.push_back({path::join(destination.parent, candidate.folder), std::move(*record), {}, {}});
     std::sort(own.begin(), own.end(),
               [](const Earlier& a, const Earlier& b) { return a.record.sequence > b.record.sequence; });
-    // The newest that still holds what its record says; one changed since is never shared.
+    // The newest that is sound: one changed since its record, or without a manifest that vouches for every file
+    // it holds, is never shared.
     for (Earlier& backup : own) {
         auto tree = as_recorded(*system.files, backup.folder, backup.record);
         if (!tree)
             continue;
+        const auto manifest = read_recorded_manifest(system, destination.parent, backup.record).entries;
+        if (!manifest || manifest->size() != backup.record.files)
+            continue;
+        for (const manifest::Entry& entry : *manifest)
+            backup.digests.emplace(entry.path, entry.sha256);
+        bool whole = backup.digests.size() == manifest->size();
+        for_each_file(*tree, [&](const std::string& path, const platform::FolderEntry&) {
+            whole = whole && backup.digests.count(manifest::path_of(path)) != 0;
+        });
+        if (!whole) {
+            backup.digests.clear();
+            continue;
+        }
         backup.tree = std::move(*tree);
-        if (const auto manifest = read_recorded_manifest(system, destination.parent, backup.record).entries)
-            for (const manifest::Entry& entry : *manifest)
-                backup.digests.emplace(entry.path, entry.sha256);
         return std::move(backup);
     }
     return std::nullopt;
 }
 
-std::optional<Linking> plan_links(platform::Shell& shell, Walk& walk, const Earlier& earlier,
+std::optional<Linking> plan_links(platform::Shell& shell, const Walk& walk, const Earlier& earlier,
                                   std::string_view stick_file_system, std::string_view target_file_system) {
     Linking linking;
     linking.earlier = earlier.folder;
-    linking.earlier_protected =
-        earlier.record.linking && earlier.record.linking->protected_files == earlier.record.files;
-    Planner planner{shell, stick_file_system, target_file_system, linking};
+    Planner planner{shell, stick_file_system, target_file_system, earlier, earlier.record.linking.has_value(),
+                    linking};
     std::string relative;
-    // Planned on a copy of the walk, so that nothing of it changes when the shell cannot be given a path.
-    std::vector<Node> nodes = walk.copied;
-    planner.visit(nodes, &earlier.tree, relative);
+    planner.visit(walk.copied, &earlier.tree, relative);
     if (!planner.listable)
         return std::nullopt;
-    walk.copied = std::move(nodes);
-    for (const Linking::File& file : linking.linked)
-        if (const auto digest = earlier.digests.find(manifest::path_of(file.path)); digest != earlier.digests.end())
-            linking.digests.insert(*digest);
-    // A manifest that lacks a linked file is not trusted for any.
-    if (linking.digests.size() != linking.linked.size())
-        linking.digests.clear();
     return linking;
+}
+
+bool compare_contents(platform::Hashing& hashing, Linking& linking, const Earlier& earlier,
+                      const std::string& stick_root, const std::function<bool(unsigned percent)>& answer) {
+    const std::size_t count = linking.linked.size();
+    std::uint64_t total = 0;
+    for (const Linking::File& file : linking.linked)
+        total += 2 * file.size;
+    std::vector<Read> read(count, Read::Differs);
+    std::vector<std::string> digests(count);
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<bool> stop{false};
+    const auto hash_one = [&](std::size_t i) {
+        if (stop.load())
+            return;
+        const Linking::File& file = linking.linked[i];
+        // Each file counts its size twice, once a read; what the reads found counts up to that.
+        std::uint64_t base = 0, credited = 0;
+        const auto credit = [&](std::uint64_t now) {
+            done += now - credited;
+            credited = now;
+        };
+        const auto progress = [&](std::uint64_t bytes) {
+            credit(base + std::min(bytes, file.size));
+            return !stop.load();
+        };
+        // The earlier copy first: once it is protected nothing writes it, so what it reads is what is shared.
+        const auto expected = earlier.digests.find(manifest::path_of(file.path));
+        read[i] = Read::EarlierChanged;
+        try {
+            const auto copy = hashing.sha256_protected_file(path::join(linking.earlier, file.path), progress);
+            if (expected != earlier.digests.end() && manifest::hex(copy.digest) == expected->second) {
+                read[i] = Read::Differs;
+                base = file.size;
+                credit(base);
+                std::string stick = manifest::hex(hashing.sha256_file(path::join(stick_root, file.path), progress));
+                if (stick == expected->second) {
+                    read[i] = copy.protection == platform::Hashing::Protection::Refused ? Read::Unprotected : Read::Same;
+                    digests[i] = std::move(stick);
+                }
+            }
+        } catch (const Error&) {
+            // Unreadable: copied, which the copy and its check then face; an earlier copy counts as changed.
+            if (stop.load())
+                return;
+        }
+        credit(2 * file.size);
+    };
+    // Largest first from one end, smallest from the other: the large files' reading and the small ones' opening
+    // go on side by side.
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return linking.linked[a].size > linking.linked[b].size; });
+    const bool went_on = on_workers(
+        count, [&](std::size_t at) { hash_one(order[at]); },
+        [&] {
+            if (!answer(total == 0 ? 100 : static_cast<unsigned>(std::min(done.load(), total) * 100 / total)))
+                stop.store(true);
+            return !stop.load();
+        },
+        Take::FromBothEnds);
+    if (!went_on || stop.load())
+        return false;
+    std::vector<Linking::File> linked;
+    for (std::size_t i = 0; i < count; ++i) {
+        Linking::File& file = linking.linked[i];
+        if (read[i] == Read::Same) {
+            linking.digests.emplace(manifest::path_of(file.path), std::move(digests[i]));
+            linked.push_back(std::move(file));
+        } else {
+            if (read[i] == Read::EarlierChanged)
+                ++linking.earlier_changed;
+            linking.copied.push_back(std::move(file));
+        }
+    }
+    linking.linked = std::move(linked);
+    return true;
 }
 
 Made make_links(platform::Files& files, Linking& linking, const Destination& destination, const Between& between) {
@@ -133,16 +220,13 @@ Made make_links(platform::Files& files, Linking& linking, const Destination& des
     } catch (const Error&) {
         return Made::NoFolder;
     }
-    // On a few workers: each file costs the file system two calls, and Windows (and Wine the more) takes them
-    // side by side.
+    // On a few workers: Windows (and Wine the more) takes the file system's calls side by side.
     std::vector<char> shared(linking.linked.size(), 0);
     const bool went_on = on_workers(
         linking.linked.size(),
         [&](std::size_t i) {
-            const std::string copy = path::join(linking.earlier, linking.linked[i].path);
-            // Protected before it is shared, so that no name of it can be written once it has two.
-            shared[i] = (linking.earlier_protected || files.deny_writing(copy)) &&
-                        files.make_hard_link(copy, path::join(folder, linking.linked[i].path));
+            shared[i] = files.make_hard_link(path::join(linking.earlier, linking.linked[i].path),
+                                             path::join(folder, linking.linked[i].path));
         },
         between);
     if (!went_on)
@@ -154,12 +238,32 @@ Made make_links(platform::Files& files, Linking& linking, const Destination& des
         if (shared[i]) {
             linked.push_back(std::move(file));
         } else {
+            // Copied with the stick's own time and attributes, and hashed from the copy.
             linking.digests.erase(manifest::path_of(file.path));
             linking.copied.push_back(std::move(file));
         }
     }
     linking.linked = std::move(linked);
     return Made::Done;
+}
+
+Walk as_linked(const Walk& walk, const Linking& linking) {
+    Walk linked = walk;
+    std::unordered_map<std::string_view, std::uint64_t> times;
+    for (const Linking::File& file : linking.linked)
+        times.emplace(file.path, file.earlier_modified);
+    std::string relative;
+    const std::function<void(std::vector<Node>&)> visit = [&](std::vector<Node>& nodes) {
+        for (Node& node : nodes) {
+            const RelativePath path(relative, node.entry.name);
+            if (node.entry.folder)
+                visit(node.children);
+            else if (const auto time = times.find(path.str()); time != times.end())
+                node.entry.modified = time->second;
+        }
+    };
+    visit(linked.copied);
+    return linked;
 }
 
 std::optional<std::uint64_t> protect_copied(platform::Files& files, const std::vector<std::string>& paths,

@@ -1,5 +1,6 @@
-// With "link unchanged files": what a repeat backup shares with the stick's last complete backup on the target,
-// each such file a hard link to that backup's copy, and what it copies.
+// With "link unchanged files": what a repeat backup shares with the stick's last sound backup on the target, each
+// such file a hard link to that backup's copy, and what it copies. Content decides: a file is shared only when
+// the stick's file, the earlier copy and the earlier manifest agree, all read in this run.
 #pragma once
 #include "backup/name.h"
 #include "backup/walk.h"
@@ -7,6 +8,7 @@
 #include "core/backup_record.h"
 #include "platform/system.h"
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,46 +17,56 @@
 
 namespace vk::backup {
 
-struct Linking {
-    struct File {
-        std::string path; // below the stick's root, "a\\b.txt"
-        std::uint64_t size = 0;
-    };
-    std::string earlier; // the earlier backup's folder ("d:\+Vemokeep\+Vemokeep_2024-03-08")
-    // Its record says every file of it is protected against writing: what is shared needs no protecting again.
-    bool earlier_protected = false;
-    std::vector<std::string> folders; // every folder of the walk below the stick's root, each after its own
-    std::vector<File> linked;         // the files shared with the earlier backup
-    std::vector<File> copied;         // the files the shell copies
-    // The earlier manifest's digests of the linked files, by manifest path ("a/b.txt"); empty when it had none
-    // that reads back as its record says.
-    std::map<std::string, std::string> digests;
-    static std::uint64_t bytes(const std::vector<File>& files);
-};
-
-// The newest of the stick's earlier backups beside `destination` that is still as its record says, as walked
-// now, with its manifest's digests (manifest path to hex; empty when the manifest does not read back as its
-// record says). Nothing when there is none. Reads only the target, so it can go on while the stick is walked.
+// The newest of the stick's earlier backups beside `destination` that is sound: still as its record says, as
+// walked now, with a manifest that reads back with the SHA-256 its record names and holds every file the walk
+// found. Nothing when there is none. Reads only the target, so it can go on while the stick is walked.
 struct Earlier {
     std::string folder; // "d:\+Vemokeep\+Vemokeep_2024-03-08"
     backup_record::Record record;
     std::vector<Node> tree;
-    std::map<std::string, std::string> digests;
+    std::map<std::string, std::string> digests; // its manifest: manifest path ("a/b.txt") to hex
 };
 std::optional<Earlier> earlier_backup(const platform::System& system, const Destination& destination,
                                       const backup_keeping::Stick& stick);
 
-// The files of the walk that may be links to the earlier backup's copies; their times in the walk become those of
-// the copies they share, which the check after the copy then finds (a FAT stick's times move by an hour with
-// daylight saving). Nothing when some path is one the shell's ANSI entry point cannot be given.
-std::optional<Linking> plan_links(platform::Shell& shell, Walk& walk, const Earlier& earlier,
+struct Linking {
+    struct File {
+        std::string path; // below the stick's root, "a\\b.txt"
+        std::uint64_t size = 0;
+        std::uint64_t earlier_modified = 0; // the earlier copy's last-write time, which a link to it shows
+    };
+    std::string earlier;              // the earlier backup's folder ("d:\+Vemokeep\+Vemokeep_2024-03-08")
+    std::vector<std::string> folders; // every folder of the walk below the stick's root, each after its own
+    std::vector<File> linked;         // the files to share with the earlier backup (planned, then confirmed)
+    std::vector<File> copied;         // the files the shell copies
+    // The linked files' digests as read in this run, by manifest path ("a/b.txt").
+    std::map<std::string, std::string> digests;
+    // Earlier copies that read other than the earlier manifest (or not at all): copied anew.
+    std::uint64_t earlier_changed = 0;
+    static std::uint64_t bytes(const std::vector<File>& files);
+};
+
+// The files of the walk that look as their earlier copies do (size, time, attributes: backup_linking) and are in
+// the earlier manifest; the rest are copied. Nothing when some path is one the shell's ANSI entry point cannot
+// be given.
+std::optional<Linking> plan_links(platform::Shell& shell, const Walk& walk, const Earlier& earlier,
                                   std::string_view stick_file_system, std::string_view target_file_system);
 
-// Makes every folder of the new backup and each planned link, each protected against writing first unless
-// the earlier backup's files all are; a file whose link or protection fails moves to the copied ones. The
-// folder that could not be made, or a stop that `between` asked for.
+// Reads each planned link's stick file and earlier copy on the workers, the copy through a handle that checks its
+// protection and sets it where missing; only a file whose two digests and the earlier manifest's agree, and whose
+// copy is protected, stays linked, with its digest kept. Meanwhile `answer` runs on the calling thread with how
+// far it is (0 to 100); false when it said stop.
+bool compare_contents(platform::Hashing& hashing, Linking& linking, const Earlier& earlier,
+                      const std::string& stick_root, const std::function<bool(unsigned percent)>& answer);
+
+// Makes every folder of the new backup and each link; a file whose link fails (FAT or exFAT, its most links,
+// another volume) moves to the copied ones. The folder that could not be made, or a stop that `between` asked for.
 enum class Made { Done, NoFolder, Stopped };
 Made make_links(platform::Files& files, Linking& linking, const Destination& destination, const Between& between);
+
+// The walk as the new backup holds it: each linked file with its earlier copy's time (a FAT stick's times move by
+// an hour with daylight saving), every copied one as the stick has it.
+Walk as_linked(const Walk& walk, const Linking& linking);
 
 // The shell's copy of the copied files, each from the stick to its place in the backup, in one call; true
 // at once when there is nothing to copy.
@@ -62,8 +74,8 @@ bool copy_changed(platform::Shell& shell, std::uintptr_t owner, const Linking& l
                   const Destination& destination);
 
 // After the check, the files a run with linking copied (`paths` below the backup folder) protected against
-// writing as the linked ones are, so that a later backup shares every file of it without protecting any again.
-// How many could be, or nothing on a stop that `between` asked for.
+// writing as the linked ones are, so that a later backup may share them. How many could be, or nothing on a stop
+// that `between` asked for.
 std::optional<std::uint64_t> protect_copied(platform::Files& files, const std::vector<std::string>& paths,
                                             const Destination& destination, const Between& between);
 

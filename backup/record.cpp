@@ -70,6 +70,7 @@ Recorded record(const platform::System& system, const Destination& destination, 
         .manifest_sha256 = content.manifest_sha256,
         .program = product::kFullVersion,
         .linking = content.linking};
+    recorded.sequence = record.sequence;
     const std::string text = backup_record::write(record);
     const std::string record_path = path::join(destination.parent, backup_record::file_name(destination.name));
     try {

@@ -23,6 +23,7 @@ struct Content {
 
 struct Recorded {
     bool written = false; // the record was written and reads back
+    std::uint64_t sequence = 0; // its sequence among the stick's backups there
     // The folders beside the backup with their records, the new one among them: what keeping chooses from.
     std::vector<backup_keeping::Candidate> candidates;
 };

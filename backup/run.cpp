@@ -9,6 +9,8 @@
 #include "backup/manifest.h"
 #include "backup/record.h"
 #include "backup/verify.h"
+#include "core/manifest.h"
+#include "core/path.h"
 #include <future>
 
 namespace vk::backup {
@@ -31,12 +33,17 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
         return refused({.why = Why::NoName, .drive = target});
     outcome.folder = destination;
     const Between between = [&progress] { return progress.carry_on(); };
+    const auto answer = [&progress](unsigned percent) {
+        progress.checked(percent);
+        return progress.carry_on();
+    };
     progress.checking(Checking::Stick);
-    // Before the walk, so that the backup holds the stick's identity file as the stick does. Onto the stick
-    // itself no record is made, so no identity is needed.
     const platform::Volume stick_volume = system.drives->volume(request.stick->letter());
-    const std::string identity = onto_stick ? std::string() : stick_identity(system, stick_volume);
     const platform::Volume target_volume = system.drives->volume(target.letter());
+    // Before the walk, so that the backup holds the stick's identity file as the stick does, and before anything
+    // is shared or pruned. Onto the stick itself no record is made, so no identity is needed.
+    const std::string identity =
+        onto_stick ? std::string() : stick_identity_for(system, stick_volume, target_volume, destination->parent);
     // Onto another drive only, where the stick's earlier backups are known by its identity. The one to share is
     // found on the target while the stick is walked: two listings at once.
     std::future<std::optional<Earlier>> finding;
@@ -52,6 +59,11 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     std::optional<Linking> linking;
     if (earlier)
         linking = plan_links(*system.shell, stick.walk, *earlier, stick_volume.file_system, target_volume.file_system);
+    // Content decides what is shared: both files read, before anything is written.
+    if (linking && !compare_contents(*system.hashing, *linking, *earlier, stick.root, answer))
+        return refused({.why = Why::NotChecked, .drive = target});
+    if (linking && linking->earlier_changed > 0)
+        outcome.earlier_changed = Outcome::EarlierChanged{earlier->record.folder, linking->earlier_changed};
     if (auto refusal = check_before_copy(stick.walk.copied, stick.root, destination->path(), target, target_volume,
                                          linking ? Linking::bytes(linking->linked) : 0))
         return refused(*refusal);
@@ -79,14 +91,16 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     if (!progress.carry_on())
         return refused({.why = Why::NotChecked});
     progress.checking(Checking::Backup);
-    const Verdict verdict = verify_backup(*system.files, stick.walk, stick.root, destination->path(), copied, target,
+    // What the backup must hold: a linked file shows its earlier copy's time, a copied one the stick's.
+    const Walk expected = linking ? as_linked(stick.walk, *linking) : stick.walk;
+    const Verdict verdict = verify_backup(*system.files, expected, stick.root, destination->path(), copied, target,
                                           target_volume.file_system, request.language, between);
     outcome.reason = verdict.reason;
     // Onto the stick itself no record: the stick changes only inside the new folder.
     if (verdict.reason.why != Why::None || onto_stick || !stick_volume.ready)
         return outcome;
-    // With linking, what was copied is protected as what was linked is, and the record says so: the next
-    // backup then shares any of it without protecting it again.
+    // With linking, what was copied is protected as what was linked is, and the record says so: a later backup
+    // may then share any of it.
     std::uint64_t protected_files = 0;
     if (request.link) {
         std::vector<std::string> copied_paths;
@@ -99,24 +113,21 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
         const auto protected_copies = protect_copied(*system.files, copied_paths, *destination, between);
         if (!protected_copies)
             return refused({.why = Why::NotChecked, .drive = target});
+        // Each linked file's protection was looked at, and set where missing, as its copy was read.
         protected_files = (linking ? linking->linked.size() : 0) + *protected_copies;
     }
     // The backup as written, read back: the manifest's hashes, while the window says how far it is. The linked
-    // files' digests are taken as they are, not copied.
+    // files' digests were read in this run, from the stick and from the copy they share.
     const std::map<std::string, std::string> none;
-    const Hashed hashed = hash_backup(
-        *system.hashing, stick.walk, *destination,
-        [&progress](unsigned percent) {
-            progress.checked(percent);
-            return progress.carry_on();
-        },
-        linking ? linking->digests : none);
+    const Hashed hashed = hash_backup(*system.hashing, expected, *destination, answer, linking ? linking->digests : none);
     if (hashed.stopped)
         return refused({.why = Why::NotChecked, .drive = target});
     if (!hashed.unreadable.empty())
         return refused({.why = Why::Unreadable, .path = hashed.unreadable, .drive = target});
     outcome.due_record = true;
     const auto manifest_sha256 = write_manifest(system, *destination, hashed.entries);
+    if (!manifest_sha256)
+        outcome.no_manifest = path::join(destination->parent, manifest::file_name(destination->name));
     Content content{tally(stick.walk.copied), verdict.newest, manifest_sha256.value_or("")};
     if (request.link)
         content.linking =
@@ -124,9 +135,11 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
                                            linking ? linking->copied.size() : content.tally.files, protected_files};
     const Recorded recorded = record(system, *destination, stick_volume, identity, content);
     outcome.recorded = recorded.written;
-    if (recorded.written)
-        outcome.kept = keep(system, progress.owner(), *destination, {identity, stick_volume.serial},
-                            recorded.candidates, request.keep);
+    if (!recorded.written)
+        return outcome;
+    note_last_backup(system, target_volume, identity, recorded.sequence);
+    outcome.kept =
+        keep(system, progress.owner(), *destination, {identity, stick_volume.serial}, recorded.candidates, request.keep);
     return outcome;
 }
 

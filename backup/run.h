@@ -43,10 +43,19 @@ struct Outcome {
     Reason reason;                     // Why::None for a complete backup
     bool due_record = false;           // a complete backup onto another drive of a readable stick
     bool recorded = false;             // and its record was written and reads back
-    Kept kept;                         // what keeping did
+    // Of a complete backup: set when its manifest could not be written and read back, the file it was to be.
+    std::string no_manifest;
+    // With linking: the earlier backup whose copies read other than its manifest, and how many were copied anew.
+    struct EarlierChanged {
+        std::string folder; // its name
+        std::uint64_t files = 0;
+    };
+    std::optional<EarlierChanged> earlier_changed;
+    Kept kept; // what keeping did
 };
 
-// Name, identity, walk, (links planned,) check, make, (links made,) copy, verify, record, keep; the first step that
+// Name, identity, walk, (links planned and their contents compared,) check, make, (links made,) copy, verify,
+// manifest, record, keep; the first step that
 // refuses ends the run with its reason. Only a checked, complete backup gets a record and lets older ones go.
 Outcome run(const Request& request, platform::System& system, Progress& progress);
 

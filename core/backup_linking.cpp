@@ -5,9 +5,11 @@
 
 namespace vk::backup_linking {
 
-bool unchanged(const Seen& stick, const Seen& copy, std::string_view stick_file_system,
-               std::string_view target_file_system) {
-    if (stick.size != copy.size)
+bool looks_unchanged(const Seen& stick, const Seen& copy, std::string_view stick_file_system,
+                     std::string_view target_file_system, bool copy_protected) {
+    if (stick.size != copy.size || stick.hidden != copy.hidden || stick.system != copy.system)
+        return false;
+    if (stick.readonly != copy.readonly && !(copy_protected && copy.readonly))
         return false;
     if (backup_rules::same_time(stick.modified, copy.modified, target_file_system))
         return true;

@@ -12,6 +12,10 @@ namespace vk::stick_identity {
 inline constexpr const char* kRelative = "+Vemo/+Vemokeep/+Vemokeep_ID.txt";
 inline constexpr std::size_t kMaxBytes = 4 * 1024;
 inline constexpr std::size_t kRandomBytes = 16;
+// Beside it: for each identity the stick had, the sequence of its last backup on each target volume, so that a
+// later backup there that this stick did not make (a copy of the stick made it) is known
+// ("[<identity>]", "1A2B-3C4D=7").
+inline constexpr const char* kLastBackupsRelative = "+Vemo/+Vemokeep/+Vemokeep_Targets.ini";
 
 struct Identity {
     std::string id;           // 32 upper-case hex digits

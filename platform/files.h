@@ -27,6 +27,9 @@ struct FolderEntry {
     std::uint64_t modified = 0;
     // A junction, mount point or symbolic link: what it shows may live on another volume, or be shared.
     bool reparse = false;
+    // The attributes a copy carries and a user sees. Some systems show a file that denies writing (deny_writing)
+    // as read-only too.
+    bool hidden = false, system = false, readonly = false;
 };
 
 class Files {

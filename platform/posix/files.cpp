@@ -150,6 +150,11 @@ std::vector<FolderEntry> PosixFiles::list_folder(std::string_view path, ShortNam
         entry.reparse = S_ISLNK(link.st_mode) || (entry.folder && st.st_dev != here.st_dev);
         entry.size = entry.folder ? 0 : static_cast<std::uint64_t>(st.st_size);
         entry.modified = filetime_of(st.st_mtim);
+        // As attributes() reads them: the DOS bits where a Windows program left them, read-only from the mode too.
+        const std::uint32_t bits = read_dos_bits(join(native, name));
+        entry.hidden = (bits & kAttrHidden) != 0;
+        entry.system = (bits & kAttrSystem) != 0;
+        entry.readonly = (bits & kAttrReadonly) != 0 || (st.st_mode & S_IWUSR) == 0;
         entries.push_back(std::move(entry));
     }
     return entries;

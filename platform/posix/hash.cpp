@@ -52,17 +52,16 @@ class Sha256 {
 
 } // namespace
 
-std::string PosixHashing::sha256_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) {
-    const std::string native = paths_.resolve(path);
-    std::uint64_t size = 0;
-    const Fd file = open_regular(native, size);
+namespace {
+
+std::string digest_of(int file, const std::string& native, const std::function<bool(std::uint64_t)>& progress) {
     Sha256 digest;
     // One buffer a thread for all its files: a fresh megabyte for each small file cost more than reading it
     // (under Wine about a millisecond a file, and the threads waited on each other for it).
-    thread_local const std::unique_ptr<char[]> chunk(new char[kChunk]);
+    thread_local const std::unique_ptr<char[]> chunk(new char[Hashing::kChunk]);
     std::uint64_t done = 0;
     for (;;) {
-        const ssize_t got = ::read(file.get(), chunk.get(), kChunk);
+        const ssize_t got = ::read(file, chunk.get(), Hashing::kChunk);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -74,6 +73,33 @@ std::string PosixHashing::sha256_file(std::string_view path, const std::function
         if (progress && !progress(done))
             throw Error("stopped");
     }
+}
+
+} // namespace
+
+std::string PosixHashing::sha256_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) {
+    const std::string native = paths_.resolve(path);
+    std::uint64_t size = 0;
+    const Fd file = open_regular(native, size);
+    return digest_of(file.get(), native, progress);
+}
+
+// Here the protection is the permission bits every name of the file shares: none may write once they are cleared.
+Hashing::Protected PosixHashing::sha256_protected_file(std::string_view path,
+                                                       const std::function<bool(std::uint64_t)>& progress) {
+    const std::string native = paths_.resolve(path);
+    std::uint64_t size = 0;
+    const Fd file = open_regular(native, size);
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0)
+        fail("cannot probe", native, errno);
+    Protected result;
+    if ((st.st_mode & 0222) == 0)
+        result.protection = Protection::Had;
+    else if (::fchmod(file.get(), st.st_mode & 07555) == 0)
+        result.protection = Protection::Set;
+    result.digest = digest_of(file.get(), native, progress);
+    return result;
 }
 
 std::string PosixHashing::sha256(std::string_view bytes) {

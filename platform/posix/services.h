@@ -131,6 +131,8 @@ class PosixHashing : public Hashing {
   public:
     explicit PosixHashing(const WinPath& paths) : paths_(paths) {}
     std::string sha256_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) override;
+    Protected sha256_protected_file(std::string_view path,
+                                    const std::function<bool(std::uint64_t)>& progress) override;
     std::string sha256(std::string_view bytes) override;
 
   private:

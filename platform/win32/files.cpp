@@ -3,6 +3,7 @@
 #include "core/utf8.h"
 #include "platform/win32/ansi.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/protection.h"
 #include "platform/win32/quiet_errors.h"
 #include "platform/win32/services.h"
 #include <aclapi.h>
@@ -142,29 +143,7 @@ bool Win32Files::deny_writing(std::string_view path) {
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return false;
-    PACL old_dacl = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetSecurityInfo(file.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &old_dacl, nullptr,
-                        &descriptor) != ERROR_SUCCESS)
-        return false;
-    const LocalMemory held_descriptor(descriptor);
-    BYTE everyone[SECURITY_MAX_SID_SIZE];
-    DWORD everyone_size = sizeof everyone;
-    if (!CreateWellKnownSid(WinWorldSid, nullptr, everyone, &everyone_size))
-        return false;
-    EXPLICIT_ACCESSW deny{};
-    deny.grfAccessPermissions = FILE_WRITE_DATA | FILE_APPEND_DATA;
-    deny.grfAccessMode = DENY_ACCESS;
-    deny.grfInheritance = NO_INHERITANCE;
-    deny.Trustee.TrusteeForm = TRUSTEE_IS_SID;
-    deny.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
-    deny.Trustee.ptstrName = reinterpret_cast<LPWSTR>(everyone);
-    PACL new_dacl = nullptr;
-    if (SetEntriesInAclW(1, &deny, old_dacl, &new_dacl) != ERROR_SUCCESS)
-        return false;
-    const LocalMemory held_dacl(new_dacl);
-    return SetSecurityInfo(file.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, new_dacl,
-                           nullptr) == ERROR_SUCCESS;
+    return win32::deny_writing(file.get());
 }
 
 std::string Win32Files::program_folder() {
@@ -232,6 +211,9 @@ std::vector<FolderEntry> Win32Files::list_folder(std::string_view path, ShortNam
         entry.name.assign(name);
         entry.folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         entry.reparse = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        entry.hidden = (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+        entry.system = (found.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+        entry.readonly = (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
         entry.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
         entry.modified = (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) |
                          found.ftLastWriteTime.dwLowDateTime;

@@ -4,6 +4,7 @@
 #include "platform/win32/ansi.h"
 #include "platform/win32/cng.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/protection.h"
 #include "platform/win32/quiet_errors.h"
 #include "platform/win32/services.h"
 #include <algorithm>
@@ -86,6 +87,32 @@ class Sha256 {
     Owned<HashTraits> hash_;
 };
 
+// The digest of what the open file holds from where it stands.
+std::string digest_of(HANDLE file, std::string_view path, const std::function<bool(std::uint64_t)>& progress) {
+    // A device or a pipe ("nul", "con", "\\.\pipe\...") opens as well: it reads as empty, waits for input or
+    // never ends.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        SetLastError(ERROR_INVALID_FUNCTION);
+        fail("cannot read", path);
+    }
+    Sha256 digest;
+    // One buffer a thread for all its files: a fresh megabyte for each small file cost more than reading it
+    // (under Wine about a millisecond a file, and the threads waited on each other for it).
+    thread_local const std::unique_ptr<char[]> chunk(new char[Hashing::kChunk]);
+    std::uint64_t done = 0;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, chunk.get(), static_cast<DWORD>(Hashing::kChunk), &got, nullptr))
+            fail("cannot read", path);
+        if (got == 0)
+            return digest.finish();
+        digest.add(chunk.get(), got);
+        done += got;
+        if (progress && !progress(done))
+            throw Error("stopped");
+    }
+}
+
 } // namespace
 
 std::string Win32Hashing::sha256_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) {
@@ -95,28 +122,31 @@ std::string Win32Hashing::sha256_file(std::string_view path, const std::function
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file)
         fail("cannot open", path);
-    // A device or a pipe ("nul", "con", "\\.\pipe\...") opens as well: it reads as empty, waits for input or
-    // never ends.
-    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-        SetLastError(ERROR_INVALID_FUNCTION);
-        fail("cannot read", path);
-    }
-    Sha256 digest;
-    // One buffer a thread for all its files: a fresh megabyte for each small file cost more than reading it
-    // (under Wine about a millisecond a file, and the threads waited on each other for it).
-    thread_local const std::unique_ptr<char[]> chunk(new char[kChunk]);
-    std::uint64_t done = 0;
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file.get(), chunk.get(), static_cast<DWORD>(kChunk), &got, nullptr))
-            fail("cannot read", path);
-        if (got == 0)
-            return digest.finish();
-        digest.add(chunk.get(), got);
-        done += got;
-        if (progress && !progress(done))
-            throw Error("stopped");
-    }
+    return digest_of(file.get(), path, progress);
+}
+
+// Opened once, shared for reading only while it is read: the entry is looked for, set where missing, and the data
+// read through that handle, so nothing can write it between the look and the read.
+Hashing::Protected Win32Hashing::sha256_protected_file(std::string_view path,
+                                                       const std::function<bool(std::uint64_t)>& progress) {
+    const QuietErrors quiet;
+    const std::wstring name = prefixed_full_path(path);
+    constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
+    FileHandle file(CreateFileW(name.c_str(), GENERIC_READ | READ_CONTROL | WRITE_DAC, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, kFlags, nullptr));
+    const bool may_change = static_cast<bool>(file);
+    if (!file) // the user may not change its rights: it can still be read, and may have the entry already
+        file.reset(CreateFileW(name.c_str(), GENERIC_READ | READ_CONTROL, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               kFlags, nullptr));
+    if (!file)
+        fail("cannot open", path);
+    Protected result;
+    if (denies_writing(file.get()))
+        result.protection = Protection::Had;
+    else if (may_change && deny_writing(file.get()))
+        result.protection = Protection::Set;
+    result.digest = digest_of(file.get(), path, progress);
+    return result;
 }
 
 std::string Win32Hashing::sha256(std::string_view bytes) {

@@ -72,6 +72,8 @@ class Win32Drives : public Drives {
 class Win32Hashing : public Hashing {
   public:
     std::string sha256_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) override;
+    Protected sha256_protected_file(std::string_view path,
+                                    const std::function<bool(std::uint64_t)>& progress) override;
     std::string sha256(std::string_view bytes) override;
 };
 

@@ -229,6 +229,9 @@ struct RefusingHashing : vk::platform::Hashing {
         ++failed;
         throw vk::Error("cannot read");
     }
+    Protected sha256_protected_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) override {
+        return {sha256_file(path, progress), Protection::Had};
+    }
     std::string sha256(std::string_view bytes) override { return real.sha256(bytes); }
 };
 

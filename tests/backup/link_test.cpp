@@ -56,6 +56,18 @@ class CountedHashing : public vk::platform::Hashing {
         }
         return real_.sha256_file(p, progress);
     }
+    // The earlier copies read for sharing, counted apart; their protection refused when told.
+    std::vector<std::string> protected_reads;
+    bool refuse_protecting = false;
+    Protected sha256_protected_file(std::string_view p, const std::function<bool(std::uint64_t)>& progress) override {
+        {
+            const std::lock_guard lock(mutex_);
+            protected_reads.emplace_back(p);
+        }
+        if (refuse_protecting)
+            return {real_.sha256_file(p, progress), Protection::Refused};
+        return real_.sha256_protected_file(p, progress);
+    }
     std::string sha256(std::string_view bytes) override { return real_.sha256(bytes); }
 
   private:
@@ -75,13 +87,19 @@ struct Linked {
     std::unique_ptr<CountedHashing> hashing;
     fs::path keep_folder;
 
-    explicit Linked(const char* stick_file_system = "NTFS") {
-        if (std::string_view(stick_file_system) != "NTFS")
+    explicit Linked(const char* stick_file_system = "NTFS", const char* target_file_system = "NTFS") {
+        if (std::string_view(stick_file_system) != "NTFS" || std::string_view(target_file_system) != "NTFS")
             h.configure([&](vk::platform::posix::Config& config) {
                 config.volumes['e'] = {.ready = true,
                                        .label = "STICK",
                                        .serial = 0x1A2B3C4D,
                                        .file_system = stick_file_system,
+                                       .free_bytes = 1u << 30,
+                                       .total_bytes = 1u << 30};
+                config.volumes['d'] = {.ready = true,
+                                       .label = "TARGET",
+                                       .serial = 0x5EA10064,
+                                       .file_system = target_file_system,
                                        .free_bytes = 1u << 30,
                                        .total_bytes = 1u << 30};
             });
@@ -108,6 +126,7 @@ struct Linked {
         request.keep = keep;
         QuietWindow window;
         hashing->files.clear();
+        hashing->protected_reads.clear();
         return vk::backup::run(request, h.system, window);
     }
     fs::path folder(const vk::backup::Outcome& outcome) { return keep_folder / outcome.folder->name; }
@@ -135,6 +154,17 @@ struct Linked {
 };
 
 const std::vector<std::string> kFiles = {"a.txt", "Sub/b.txt", "Sub/Deep/c.txt", "empty.txt"};
+// The stick's note of its last backups, which changes with every backup and so is always copied.
+const std::string kNote = "+Vemo\\+Vemokeep\\+Vemokeep_Targets.ini";
+
+// A stick file written anew with its old size and last-write time, as an encrypted container's program does.
+void rewrite_keeping_time(const fs::path& file, const std::string& bytes) {
+    const auto time = fs::last_write_time(file);
+    ASSERT_EQ(fs::file_size(file), bytes.size());
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    AppHarness::write(file, bytes);
+    fs::last_write_time(file, time);
+}
 
 } // namespace
 
@@ -188,18 +218,27 @@ TEST(LinkUnchanged, ASecondBackupSharesWhatDidNotChangeAndCopiesTheRest) {
         from = from_end + 1;
         into = into_end + 1;
     }
-    EXPECT_EQ(pairs,
-              (std::set<std::pair<std::string, std::string>>{{"e:\\Sub\\b.txt", to + "\\Sub\\b.txt"},
-                                                             {"e:\\Sub\\Deep\\new.txt", to + "\\Sub\\Deep\\new.txt"}}));
+    EXPECT_EQ(pairs, (std::set<std::pair<std::string, std::string>>{
+                         {"e:\\Sub\\b.txt", to + "\\Sub\\b.txt"},
+                         {"e:\\Sub\\Deep\\new.txt", to + "\\Sub\\Deep\\new.txt"},
+                         {"e:\\" + kNote, to + "\\" + kNote}}));
     EXPECT_EQ(call.from.substr(call.from.size() - 3), std::string(3, '\0'));
-    // The manifest takes the linked files' digests from the earlier one and hashes only the copies.
+    // Each shared file read twice, on the stick and in the earlier backup (through the protecting read); the copies
+    // read back from the new backup. Nothing is taken over unread.
+    const std::string from = "d:\\+Vemokeep\\" + first.folder->name;
     std::sort(hashing->files.begin(), hashing->files.end());
-    EXPECT_EQ(hashing->files, (std::vector<std::string>{to + "\\Sub\\Deep\\new.txt", to + "\\Sub\\b.txt"}));
+    std::sort(hashing->protected_reads.begin(), hashing->protected_reads.end());
+    EXPECT_EQ(hashing->files, (std::vector<std::string>{to + "\\" + kNote, to + "\\Sub\\Deep\\new.txt",
+                                                        to + "\\Sub\\b.txt", "e:\\+Vemo\\+Vemokeep\\+Vemokeep_ID.txt",
+                                                        "e:\\Sub\\Deep\\c.txt", "e:\\a.txt", "e:\\empty.txt"}));
+    EXPECT_EQ(hashing->protected_reads,
+              (std::vector<std::string>{from + "\\+Vemo\\+Vemokeep\\+Vemokeep_ID.txt", from + "\\Sub\\Deep\\c.txt",
+                                        from + "\\a.txt", from + "\\empty.txt"}));
     t.expect_true_manifest(second);
     const auto record = record_of(second);
-    EXPECT_EQ(record.files, first_record.files + 1);
+    EXPECT_EQ(record.files, first_record.files + 2); // the new file, and the note the first backup left
     ASSERT_TRUE(record.linking);
-    EXPECT_EQ(*record.linking, (vk::backup_record::Record::Linking{record.files - 2, 2, record.files}));
+    EXPECT_EQ(*record.linking, (vk::backup_record::Record::Linking{record.files - 3, 3, record.files}));
 
     // With the option off, a full copy as before: nothing shared, a record of the earlier form.
     const auto third = back_up(false);
@@ -216,12 +255,18 @@ TEST(LinkUnchanged, WhichEarlierBackupIsSharedAndWhatCountsAsUnchanged) {
             if (entry.is_regular_file())
                 fs::last_write_time(entry.path(), entry.last_write_time() + std::chrono::hours(hours));
     };
+    const auto manifest_of = [](Linked& t, const vk::backup::Outcome& o) {
+        return t.keep_folder / (o.folder->name + ".sha256");
+    };
     struct Case {
         const char* what;
         std::function<void(Linked&, const std::vector<vk::backup::Outcome>&)> between;
-        int shared_with;          // index of the earlier backup shared, -1 none
-        bool hashed_anew = false; // every file hashed, though shared
+        int shared_with;             // index of the earlier backup shared, -1 none
+        const char* copied = nullptr; // a file of the stick copied all the same
+        bool earlier_changed = false; // and because its earlier copy changed
         const char* stick_file_system = "NTFS";
+        const char* target_file_system = "NTFS";
+        bool earlier_linked = false; // the earlier backups made with linking too
     };
     const Case cases[] = {
         {"the newest", [](Linked&, const auto&) {}, 1},
@@ -237,22 +282,75 @@ TEST(LinkUnchanged, WhichEarlierBackupIsSharedAndWhatCountsAsUnchanged) {
          [](Linked& t, const auto& earlier) { fs::remove(t.keep_folder / (earlier[1].folder->name + ".ini")); }, 0},
         {"another stick's identity: none",
          [](Linked& t, const auto&) { fs::remove(t.h.stick / "+Vemo" / "+Vemokeep" / "+Vemokeep_ID.txt"); }, -1},
-        {"its manifest damaged: shared, every file hashed anew",
-         [](Linked& t, const auto& earlier) {
-             AppHarness::write(t.keep_folder / (earlier[1].folder->name + ".sha256"), "damaged\n");
+        {"the newest's manifest removed: the one before",
+         [&](Linked& t, const auto& earlier) { fs::remove(manifest_of(t, earlier[1])); }, 0},
+        {"the newest's manifest damaged: the one before",
+         [&](Linked& t, const auto& earlier) { AppHarness::write(manifest_of(t, earlier[1]), "damaged\n"); }, 0},
+        {"the newest's manifest short of a file its record counts, its hash made to fit: the one before",
+         [&](Linked& t, const auto& earlier) {
+             const auto file = manifest_of(t, earlier[1]);
+             std::string text = AppHarness::read(file);
+             text = text.substr(0, text.rfind('\n', text.size() - 2) + 1);
+             AppHarness::write(file, text);
+             const auto ini = t.keep_folder / (earlier[1].folder->name + ".ini");
+             auto record = vk::backup_record::read(AppHarness::read(ini));
+             ASSERT_TRUE(record);
+             record->manifest_sha256 = vk::manifest::hex(t.h.system.hashing->sha256(text));
+             AppHarness::write(ini, vk::backup_record::write(*record));
          },
-         1, true},
+         0},
+        {"a file of the newest altered with its size and time kept: copied anew, said",
+         [](Linked& t, const auto& earlier) { rewrite_keeping_time(t.folder(earlier[1]) / "a.txt", "ALPHA"); }, 1,
+         "a.txt", true},
+        {"a stick file rewritten with its size and time kept (a container): copied",
+         [](Linked& t, const auto&) { rewrite_keeping_time(t.h.stick / "Sub" / "b.txt", "BETA"); }, 1, "Sub/b.txt"},
+        {"a stick file hidden since: copied",
+         [](Linked& t, const auto&) {
+             t.h.system.files->set_hidden_only("e:\\a.txt");
+         },
+         1, "a.txt"},
         {"links refused: all copied", [](Linked& t, const auto&) { t.links->refuse = true; }, -1},
         {"a FAT stick after daylight saving began: every time an hour later, shared",
-         [&](Linked& t, const auto&) { shift_stick(t, 1); }, 1, false, "FAT32"},
-        {"and after it ended", [&](Linked& t, const auto&) { shift_stick(t, -1); }, 1, false, "FAT32"},
-        {"two hours on a FAT stick: copied", [&](Linked& t, const auto&) { shift_stick(t, 2); }, -1, false, "FAT32"},
+         [&](Linked& t, const auto&) { shift_stick(t, 1); }, 1, nullptr, false, "FAT32"},
+        {"and after it ended", [&](Linked& t, const auto&) { shift_stick(t, -1); }, 1, nullptr, false, "FAT32"},
+        {"a same-size save exactly an hour later on a FAT stick, no daylight saving: copied",
+         [&](Linked& t, const auto&) {
+             const auto file = t.h.stick / "a.txt";
+             const auto time = fs::last_write_time(file);
+             AppHarness::write(file, "ALPHA");
+             fs::last_write_time(file, time + std::chrono::hours(1));
+         },
+         1, "a.txt", false, "FAT32"},
+        {"a same-size save two seconds later from a FAT stick onto NTFS: copied",
+         [&](Linked& t, const auto&) {
+             const auto file = t.h.stick / "a.txt";
+             const auto time = fs::last_write_time(file);
+             AppHarness::write(file, "ALPHA");
+             fs::last_write_time(file, time + std::chrono::seconds(2));
+         },
+         1, "a.txt", false, "FAT32"},
+        {"two hours on a FAT stick: copied", [&](Linked& t, const auto&) { shift_stick(t, 2); }, -1, nullptr, false,
+         "FAT32"},
         {"an hour on an NTFS stick: copied", [&](Linked& t, const auto&) { shift_stick(t, 1); }, -1},
+        {"links refused after daylight saving, FAT stick onto exFAT: all copied with the stick's times",
+         [&](Linked& t, const auto&) {
+             shift_stick(t, 1);
+             t.links->refuse = true;
+         },
+         -1, nullptr, false, "FAT32", "exFAT"},
+        {"protections refused after daylight saving, FAT stick onto NTFS: all copied with the stick's times",
+         [&](Linked& t, const auto&) {
+             shift_stick(t, 1);
+             t.hashing->refuse_protecting = true;
+         },
+         -1, nullptr, false, "FAT32"},
+        {"after a linked backup, whose files show read-only by their protection: shared",
+         [](Linked&, const auto&) {}, 1, nullptr, false, "NTFS", "NTFS", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Linked t(c.stick_file_system);
-        std::vector<vk::backup::Outcome> earlier = {t.back_up(false), t.back_up(false)};
+        Linked t(c.stick_file_system, c.target_file_system);
+        std::vector<vk::backup::Outcome> earlier = {t.back_up(c.earlier_linked), t.back_up(c.earlier_linked)};
         c.between(t, earlier);
         const auto outcome = t.back_up();
         ASSERT_EQ(outcome.reason.why, Why::None);
@@ -260,58 +358,74 @@ TEST(LinkUnchanged, WhichEarlierBackupIsSharedAndWhatCountsAsUnchanged) {
         for (const auto& file : kFiles)
             for (std::size_t i = 0; i < earlier.size(); ++i)
                 EXPECT_EQ(Linked::same_file(t.folder(earlier[i]) / file, t.folder(outcome) / file),
-                          static_cast<int>(i) == c.shared_with)
+                          (c.earlier_linked ? static_cast<int>(i) <= c.shared_with
+                                            : static_cast<int>(i) == c.shared_with) &&
+                              !(c.copied && file == c.copied))
                     << file << " with backup " << i;
         const auto record = t.record_of(outcome);
         ASSERT_TRUE(record.linking);
-        EXPECT_EQ(record.linking->linked, c.shared_with < 0 ? 0u : record.files);
-        EXPECT_EQ(t.hashing->files.size(), c.shared_with < 0 || c.hashed_anew ? record.files : 0u);
+        // The identity file is shared too, the note never.
+        EXPECT_EQ(record.linking->linked, c.shared_with < 0 ? 0u : record.files - 1 - (c.copied ? 1 : 0));
+        if (c.earlier_changed) {
+            ASSERT_TRUE(outcome.earlier_changed);
+            EXPECT_EQ(outcome.earlier_changed->folder, earlier[c.shared_with].folder->name);
+            EXPECT_EQ(outcome.earlier_changed->files, 1u);
+        } else {
+            EXPECT_FALSE(outcome.earlier_changed);
+        }
         t.expect_true_manifest(outcome);
     }
 }
 
-// Each file is protected once: a backup whose record says all its files are protected is shared as it is, and
-// only what is copied is protected anew; one whose record says less has each shared file protected first.
-TEST(LinkUnchanged, WhatARecordSaysIsProtectedIsSharedWithoutProtectingItAgain) {
+// Protection is checked where it is used: each shared file's through the read of its copy, set where missing, so
+// that the record's count says only what this run saw; a file whose protection is refused is copied instead.
+TEST(LinkUnchanged, EachSharedFileIsProtectedAsItIsReadAndTheRecordCountsWhatWasSeen) {
     Linked t;
     const auto full = t.back_up(false);
     ASSERT_EQ(full.reason.why, Why::None);
-    const auto files = static_cast<int>(t.record_of(full).files); // the identity file's too
     struct Step {
         const char* what;
-        const char* changed;    // the stick file written anew before the run, none when null
-        bool refuse_protecting; // every protection refused in the run
-        int protections;        // asked of the file system in the run
-        int linked;
-        int protected_files; // as the record says
+        std::function<void(Linked&, const vk::backup::Outcome& before)> between;
+        bool refuse_reading_protected; // the protecting read cannot set the entry
+        bool refuse_protecting_copies; // deny_writing refused for the copies
+        int copies;                    // files copied (the note always among them)
+        int protected_files;           // as the record says
     };
     const Step steps[] = {
-        {"after a backup without linking: each shared file protected", nullptr, false, files, files, files},
-        {"after one all protected: only the copy", "a.txt", false, 1, files - 1, files},
-        {"the copy's protection refused: the backup complete, the record says so", "Sub/b.txt", true, 1, files - 1,
-         files - 1},
-        {"after one not all protected, each protection refused: nothing shared, the copies not protected", nullptr,
-         true, 2 * files, 0, 0},
-        {"after one not all protected: each shared file protected again", nullptr, false, files, files, files},
+        {"after a backup without linking: each shared file protected as it is read", [](Linked&, const auto&) {},
+         false, false, 1, -1},
+        {"protection removed from a shared file since: noticed and set again",
+         [](Linked& t, const vk::backup::Outcome& before) {
+             fs::permissions(t.folder(before) / "Sub" / "Deep" / "c.txt", fs::perms::owner_write,
+                             fs::perm_options::add);
+         },
+         false, false, 1, -1},
+        {"a copy's protection refused: the backup complete, the record says so",
+         [](Linked& t, const auto&) { AppHarness::write(t.h.stick / "a.txt", "changed"); }, false, true, 2, -3},
+        {"the shared files' protection refused: nothing shared, the copies protected", [](Linked&, const auto&) {},
+         true, false, -1, -1},
     };
-    int run = 0;
+    vk::backup::Outcome before = full;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        if (step.changed)
-            AppHarness::write(t.h.stick / step.changed, "changed in run " + std::to_string(++run));
-        t.links->refuse_protecting = step.refuse_protecting;
-        t.links->protections = 0;
+        step.between(t, before);
+        t.hashing->refuse_protecting = step.refuse_reading_protected;
+        t.links->refuse_protecting = step.refuse_protecting_copies;
         const auto outcome = t.back_up();
         ASSERT_EQ(outcome.reason.why, Why::None);
         EXPECT_EQ(vk::test::snapshot(t.folder(outcome)), vk::test::snapshot(t.h.stick));
-        EXPECT_EQ(t.links->protections.load(), step.protections);
         const auto record = t.record_of(outcome);
         ASSERT_TRUE(record.linking);
-        EXPECT_EQ(record.linking->linked, static_cast<std::uint64_t>(step.linked));
-        EXPECT_EQ(record.linking->protected_files, static_cast<std::uint64_t>(step.protected_files));
+        const auto files = static_cast<int>(record.files);
+        const int copies = step.copies < 0 ? files : step.copies;
+        EXPECT_EQ(record.linking->copied, static_cast<std::uint64_t>(copies));
+        EXPECT_EQ(record.linking->linked, static_cast<std::uint64_t>(files - copies));
+        // -1: all of them; -3: all but the copies that were refused
+        EXPECT_EQ(record.linking->protected_files,
+                  static_cast<std::uint64_t>(step.protected_files == -1 ? files : files - copies));
         for (const auto& file : kFiles)
-            EXPECT_EQ(Linked::writable(t.folder(outcome) / file),
-                      step.protected_files == 0 || (step.refuse_protecting && file == step.changed))
+            EXPECT_EQ(Linked::writable(t.folder(outcome) / file), step.refuse_protecting_copies && file == "a.txt")
                 << file;
+        before = outcome;
     }
 }

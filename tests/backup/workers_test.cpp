@@ -113,6 +113,9 @@ struct SlowHashing : vk::platform::Hashing {
         }
         return std::string(32, '\0');
     }
+    Protected sha256_protected_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) override {
+        return {sha256_file(path, progress), Protection::Had};
+    }
     std::string sha256(std::string_view) override { return std::string(32, '\0'); }
 };
 

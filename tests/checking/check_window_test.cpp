@@ -32,6 +32,9 @@ struct GatedHashing : vk::platform::Hashing {
         }
         return real.sha256_file(path, progress);
     }
+    Protected sha256_protected_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) override {
+        return {sha256_file(path, progress), Protection::Had};
+    }
     std::string sha256(std::string_view bytes) override { return real.sha256(bytes); }
 };
 

@@ -1,4 +1,4 @@
-// Which stick files a repeat backup shares with the earlier one: sizes, times, FAT's local times.
+// Which stick files a repeat backup may share with the earlier one: sizes, times, FAT's local times, attributes.
 #include "core/backup_linking.h"
 #include <gtest/gtest.h>
 
@@ -12,6 +12,13 @@ TEST(BackupLinking, SameSizeAndTimeAsTheEarlierCopy) {
         const char* stick_fs;
         const char* target_fs;
         bool linked;
+        bool copy_protected = false;
+    };
+    const auto with = [](bl::Seen seen, bool hidden, bool system, bool readonly) {
+        seen.hidden = hidden;
+        seen.system = system;
+        seen.readonly = readonly;
+        return seen;
     };
     const Case cases[] = {
         {"the same size and time", {10, t}, {10, t}, "NTFS", "NTFS", true},
@@ -28,7 +35,20 @@ TEST(BackupLinking, SameSizeAndTimeAsTheEarlierCopy) {
         {"an hour, another size", {12, t + kHour}, {10, t}, "FAT32", "NTFS", false},
         {"an hour on an exFAT stick: its times carry their offset", {10, t + kHour}, {10, t}, "exFAT", "NTFS", false},
         {"an hour on an NTFS stick", {10, t + kHour}, {10, t}, "NTFS", "NTFS", false},
+        {"two seconds later from a FAT stick onto NTFS, which keeps the time exactly", {10, t + 2 * kSecond},
+         {10, t}, "FAT32", "NTFS", false},
+        {"hidden since", with({10, t}, true, false, false), {10, t}, "NTFS", "NTFS", false},
+        {"no longer system", {10, t}, with({10, t}, false, true, false), "NTFS", "NTFS", false},
+        {"read-only since", with({10, t}, false, false, true), {10, t}, "NTFS", "NTFS", false},
+        {"read-only since, the copy protected but writable", with({10, t}, false, false, true), {10, t}, "NTFS",
+         "NTFS", false, true},
+        {"both hidden and read-only", with({10, t}, true, false, true), with({10, t}, true, false, true), "NTFS",
+         "NTFS", true},
+        {"the copy read-only, not protected", {10, t}, with({10, t}, false, false, true), "NTFS", "NTFS", false},
+        {"the copy read-only by its protection", {10, t}, with({10, t}, false, false, true), "NTFS", "NTFS", true,
+         true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(bl::unchanged(c.stick, c.copy, c.stick_fs, c.target_fs), c.linked) << c.what;
+        EXPECT_EQ(bl::looks_unchanged(c.stick, c.copy, c.stick_fs, c.target_fs, c.copy_protected), c.linked)
+            << c.what;
 }

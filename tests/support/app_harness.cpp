@@ -1,5 +1,6 @@
 // Headless program on scratch drives.
 #include "tests/support/app_harness.h"
+#include "core/stick_identity.h"
 #include "platform/posix/services.h"
 #include "tests/support/program.h"
 #include <fstream>
@@ -133,7 +134,9 @@ std::map<std::string, std::string> snapshot(const fs::path& dir, const std::vect
         std::string rel = fs::relative(it->path(), dir).generic_string();
         if (it->is_directory())
             rel += "/";
-        bool skipped = false;
+        // The stick's note of its last backups is written after each backup: what the backup holds is the one
+        // before. The clone tests read it themselves.
+        bool skipped = rel == vk::stick_identity::kLastBackupsRelative;
         for (const auto& s : skip)
             skipped = skipped || rel.rfind(s, 0) == 0;
         if (skipped) {

@@ -119,7 +119,8 @@ class AppHarness {
     std::unique_ptr<platform::SystemServices> services_;
 };
 
-// Every regular file below `dir` with its bytes, relative paths as keys; folders as "<dir>/".
+// Every regular file below `dir` with its bytes, relative paths as keys; folders as "<dir>/"; without the stick's
+// note of its last backups (core/stick_identity.h), which each backup writes after its record.
 std::map<std::string, std::string> snapshot(const std::filesystem::path& dir,
                                             const std::vector<std::string>& skip = {});
 

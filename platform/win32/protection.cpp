@@ -1,0 +1,72 @@
+// The deny entry for Everyone on writing a file's data.
+#include "platform/win32/protection.h"
+#include "platform/win32/handles.h"
+#include <aclapi.h>
+
+namespace vk::platform::win32 {
+namespace {
+
+constexpr DWORD kDenied = FILE_WRITE_DATA | FILE_APPEND_DATA;
+
+struct Everyone {
+    BYTE sid[SECURITY_MAX_SID_SIZE];
+    bool made = false;
+    Everyone() {
+        DWORD size = sizeof sid;
+        made = CreateWellKnownSid(WinWorldSid, nullptr, sid, &size) != 0;
+    }
+};
+
+} // namespace
+
+bool denies_writing(HANDLE file) {
+    const Everyone everyone;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!everyone.made || GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                                          nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    const LocalMemory held(descriptor);
+    if (!dacl)
+        return false; // no list at all: everyone may do anything
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        if (!GetAce(dacl, i, &ace))
+            return false;
+        const auto* header = static_cast<const ACE_HEADER*>(ace);
+        if (header->AceType != ACCESS_DENIED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE))
+            continue;
+        const auto* denied = static_cast<const ACCESS_DENIED_ACE*>(ace);
+        if ((denied->Mask & kDenied) == kDenied &&
+            EqualSid(const_cast<DWORD*>(&denied->SidStart), const_cast<BYTE*>(everyone.sid)))
+            return true;
+    }
+    return false;
+}
+
+bool deny_writing(HANDLE file) {
+    Everyone everyone;
+    if (!everyone.made)
+        return false;
+    PACL old_dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &old_dacl, nullptr,
+                        &descriptor) != ERROR_SUCCESS)
+        return false;
+    const LocalMemory held_descriptor(descriptor);
+    EXPLICIT_ACCESSW deny{};
+    deny.grfAccessPermissions = kDenied;
+    deny.grfAccessMode = DENY_ACCESS;
+    deny.grfInheritance = NO_INHERITANCE;
+    deny.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+    deny.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+    deny.Trustee.ptstrName = reinterpret_cast<LPWSTR>(everyone.sid);
+    PACL new_dacl = nullptr;
+    if (SetEntriesInAclW(1, &deny, old_dacl, &new_dacl) != ERROR_SUCCESS)
+        return false;
+    const LocalMemory held_dacl(new_dacl);
+    return SetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, new_dacl, nullptr) ==
+           ERROR_SUCCESS;
+}
+
+} // namespace vk::platform::win32
