@@ -107,7 +107,7 @@ constexpr language::KeyedText<Message> kMessages[] = {
     {Message::NoRecord, "Kein Protokoll: nichts entfernt", "No record: nothing removed"},
     {Message::NoIdentity, "Stick ohne Kennung: nichts entfernt", "Stick without identity: nothing removed"},
     {Message::LastBackup, "Zuletzt gesichert: {date} auf {drive}", "Last backup: {date} on {drive}"},
-    {Message::NoManifest, "Erfolgreich, aber ohne Manifest: nicht schreibbar: {path}",
+    {Message::NoManifest, "Erfolgreich, aber ohne Manifest: {path} nicht schreibbar",
      "Successful, but no manifest: cannot write {path}"},
     {Message::EarlierChanged, "Fr\xC3\xBChere Sicherung ver\xC3\xA4ndert: {path}, {count} Dateien neu kopiert",
      "Earlier backup changed: {path}, {count} files copied anew"},
@@ -189,19 +189,15 @@ std::string reason_line(Language language, const Reason& r, forms::Toolkit& tool
 std::string kept_line(Language language, const backup::Outcome& o);
 
 // After a success, what the user should know first: a backup without its manifest, then an earlier backup found
-// changed, then what keeping did.
-std::string success_line(Language language, const backup::Outcome& o, forms::Toolkit& toolkit, const Font& font) {
-    if (!o.no_manifest.empty()) {
-        std::string whole = o.no_manifest;
-        if (whole.size() > 1 && whole[1] == ':')
-            whole[0] = vk::text::ascii_upper(whole[0]);
-        return forms::fit_path(toolkit, font, text(Message::NoManifest, language), whole, kLineWidth);
-    }
+// changed, then what keeping did. Names without their folder, which the user just chose: the line has two rows.
+std::string success_line(Language language, const backup::Outcome& o) {
+    if (!o.no_manifest.empty())
+        return replaced(text(Message::NoManifest, language), "{path}",
+                        o.no_manifest.substr(o.no_manifest.find_last_of('\\') + 1));
     if (o.earlier_changed) {
         const Message message = o.earlier_changed->files == 1 ? Message::EarlierChangedOne : Message::EarlierChanged;
-        return forms::fit_path(toolkit, font,
-                               replaced(text(message, language), "{count}", std::to_string(o.earlier_changed->files)),
-                               o.earlier_changed->folder, kLineWidth);
+        return replaced(replaced(text(message, language), "{count}", std::to_string(o.earlier_changed->files)),
+                        "{path}", o.earlier_changed->folder);
     }
     return kept_line(language, o);
 }
@@ -363,7 +359,7 @@ void Hauptform::Set_Language() {
                             : checking_ == backup::Checking::Backup ? text(Message::CheckingBackup, language) + percent
                             : !outcome_shown_                       ? last_backup_line(language, last_backup_)
                             : reason.why != Why::None ? reason_line(language, reason, toolkit_, control(kLine).font())
-                                                      : success_line(language, last_, toolkit_, control(kLine).font()));
+                                                      : success_line(language, last_));
 }
 
 void Hauptform::Restore_Drive() {

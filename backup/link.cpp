@@ -194,7 +194,8 @@ bool compare_contents(platform::Hashing& hashing, Linking& linking, const Earlie
             return !stop.load();
         },
         Take::FromBothEnds);
-    if (!went_on || stop.load())
+    // The window shows the end too, however soon the workers got there.
+    if (!went_on || stop.load() || !answer(100))
         return false;
     std::vector<Linking::File> linked;
     for (std::size_t i = 0; i < count; ++i) {

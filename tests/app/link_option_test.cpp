@@ -62,3 +62,46 @@ TEST(LinkOption, ACheckItemAfterKeepBackupsStoredInItsOwnSection) {
     EXPECT_EQ(fs::hard_link_count(keep_folder / "+Vemokeep_2024-03-09_2" / "notes.txt"), 1u);
     h.close_main();
 }
+
+// What the window says of a linked backup: how far the reading of the shared files is, and an earlier backup whose
+// copy read otherwise than its manifest, in each language.
+TEST(LinkOption, TheWindowSaysHowFarTheReadingIsAndWhichEarlierBackupChanged) {
+    AppHarness h;
+    AppHarness::write(h.settings(), "[frmLanguages]\r\nOption2=0\r\nOption1=-1\r\n[Linking]\r\nLink=1\r\n");
+    AppHarness::write(h.stick / "notes.txt", "hello\r\n");
+    const fs::path keep_folder = h.target / "+Vemokeep";
+    std::vector<std::string> lines;
+    const auto back_up = [&h, &lines] {
+        auto& main = h.form("Hauptform");
+        lines.clear();
+        h.front_end.on_pump = [&] { lines.push_back(main.control("Label4").text()); };
+        main.control("Drive1").set_drive("d:");
+        main.control("Command1").click();
+        h.front_end.on_pump = nullptr;
+        return main.control("Label4").text();
+    };
+    h.start();
+    back_up();
+    h.close_main();
+    // The backup's copy rewritten in place, its size and time kept.
+    const auto alter = [&](const std::string& folder) {
+        const fs::path copy = keep_folder / folder / "notes.txt";
+        const auto time = fs::last_write_time(copy);
+        fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
+        AppHarness::write(copy, "HELLO\r\n");
+        fs::last_write_time(copy, time);
+    };
+    alter("+Vemokeep_2024-03-09");
+
+    h.start();
+    EXPECT_EQ(back_up(), "Earlier backup changed: +Vemokeep_2024-03-09, 1 file copied anew");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Checking the stick \u2026 100 %"), lines.end());
+    EXPECT_EQ(AppHarness::read(keep_folder / "+Vemokeep_2024-03-09_1" / "notes.txt"), "hello\r\n");
+    h.close_main();
+    alter("+Vemokeep_2024-03-09_1");
+    AppHarness::write(h.settings(), "[frmLanguages]\r\nOption2=-1\r\nOption1=0\r\n[Linking]\r\nLink=1\r\n");
+    h.start();
+    EXPECT_EQ(back_up(), "Fr\xC3\xBChere Sicherung ver\xC3\xA4ndert: +Vemokeep_2024-03-09_1, 1 Datei neu kopiert");
+    EXPECT_EQ(AppHarness::read(keep_folder / "+Vemokeep_2024-03-09_2" / "notes.txt"), "hello\r\n");
+    h.close_main();
+}

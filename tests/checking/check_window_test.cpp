@@ -103,11 +103,13 @@ struct CheckWindow : ::testing::Test {
         return c(FrmCheck::kResult).text();
     }
     // The line of a check that found the backup as it was made, whose record counts its files.
-    std::string intact(bool german = false) {
-        const std::string count = std::to_string(vk::backup_record::read(recorded()).value().files);
+    std::string intact(bool german = false, const std::string& folder = kDated) {
+        const std::string count = std::to_string(vk::backup_record::read(recorded(folder)).value().files);
         return german ? "Unversehrt: " + count + " Dateien" : "Intact: " + count + " files";
     }
-    std::string recorded() { return h.system.files->read_unicode_text("d:\\+Vemokeep\\" + kDated + ".ini", 65536); }
+    std::string recorded(const std::string& folder = kDated) {
+        return h.system.files->read_unicode_text("d:\\+Vemokeep\\" + folder + ".ini", 65536);
+    }
     // The stick's own identity and serial, as its first backup wrote them, for a record made by hand.
     vk::backup_record::Record stick_record(const std::string& folder) {
         const auto first = vk::backup_record::read(recorded());
@@ -226,7 +228,7 @@ TEST_F(CheckWindow, ListsThisSticksBackupsOnTheChosenDriveNewestFirst) {
     EXPECT_EQ(check(), "No manifest") << "a record without one";
     c(FrmCheck::kList).set_list_index(1);
     EXPECT_EQ(c(FrmCheck::kResult).text(), "") << "another backup chosen";
-    EXPECT_EQ(check(), intact());
+    EXPECT_EQ(check(), intact(false, kDated + "_1")) << "the second, which holds the first one's note too";
     h.close_main();
     open(kGermanFile);
     EXPECT_EQ(c(FrmCheck::kList).items()[0], "24.12.2026  253,4 MB  3.007 Dateien");
