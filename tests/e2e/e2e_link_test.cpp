@@ -1,5 +1,6 @@
 // The real exe under Wine with "link unchanged files": a repeat backup shares what did not change with the last
 // one, file identity and all, copies the rest, and every backup stays whole, kept and pruned as any other.
+#include "platform/win32/handles.h"
 #include "tests/e2e/stick.h"
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -107,6 +108,29 @@ class Link : public Stick {
     }
 };
 
+// The file written anew with the bytes given, of its old size, and its last-write time put back as it was.
+void rewrite_keeping_time(const std::wstring& path, const std::string& bytes) {
+    FILETIME written{};
+    {
+        const vk::platform::win32::FileHandle file(
+            CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(file && GetFileTime(file.get(), nullptr, nullptr, &written));
+    }
+    ASSERT_EQ(read_file(path).size(), bytes.size());
+    write_file(path, bytes);
+    const vk::platform::win32::FileHandle file(
+        CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file && SetFileTime(file.get(), nullptr, nullptr, &written));
+}
+
+// The manifest's line for `relative` ("Docs/a.bin") in the backup `folder`: its digest.
+std::string manifest_digest(const std::wstring& folder, const std::string& relative) {
+    const std::string text = read_file(folder + L".sha256");
+    const std::string name = utf8(folder.substr(folder.find_last_of(L'\\') + 1));
+    const std::size_t at = text.find("  " + name + "/" + relative + "\n");
+    return at == std::string::npos || at < 64 ? std::string() : text.substr(at - 64, 64);
+}
+
 } // namespace
 
 TEST_F(Link, ASecondBackupSharesEveryUnchangedFileAndHoldsTheChangedAndAddedAsCopies) {
@@ -213,6 +237,103 @@ TEST_F(Link, KeepingTheLastThreeOfFiveLinkedBackupsLeavesThoseThreeWhole) {
     ASSERT_EQ(notes.size(), 3u);
     for (const Identity& other : notes)
         EXPECT_TRUE(notes.front().same_file(other)) << "the kept backups share their unchanged files still";
+}
+
+// Content decides: a stick file written anew with its size and time kept (as an encrypted container's program
+// does) is copied, and the new backup's manifest, which tests/e2e/run-e2e.sh checks with sha256sum on O:, holds
+// its new content.
+TEST_F(Link, AFileRewrittenWithItsTimePutBackIsCopiedWithItsNewContent) {
+    const std::wstring checked = env(L"VEMOKEEP_E2E_CHECKED");
+    const std::wstring onto = checked.empty() ? target_ : checked;
+    write_file(initials_path(), "LINK"); // folder names of their own beside the other cases' on O:
+    const std::wstring first = run(onto);
+    ASSERT_FALSE(first.empty());
+    const std::string rewritten = random_bytes(5000, 99);
+    rewrite_keeping_time(on_stick(L"Docs\\a.bin"), rewritten);
+    const std::wstring second = run(onto);
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(read_file(path::join(second, L"Docs\\a.bin")), rewritten);
+    EXPECT_EQ(read_file(path::join(first, L"Docs\\a.bin")), random_bytes(5000, 3)) << "the first backup as it was";
+    const auto a = identity_of(path::join(first, L"Docs\\a.bin")), b = identity_of(path::join(second, L"Docs\\a.bin"));
+    ASSERT_TRUE(a && b);
+    EXPECT_FALSE(a->same_file(*b));
+    const auto c = identity_of(path::join(first, L"Docs\\b.bin")), d = identity_of(path::join(second, L"Docs\\b.bin"));
+    ASSERT_TRUE(c && d);
+    EXPECT_TRUE(c->same_file(*d)) << "what did not change is still shared";
+    const std::string old_digest = manifest_digest(first, "Docs/a.bin"), new_digest = manifest_digest(second, "Docs/a.bin");
+    EXPECT_EQ(old_digest.size(), 64u);
+    EXPECT_EQ(new_digest.size(), 64u);
+    EXPECT_NE(old_digest, new_digest);
+}
+
+// Only a sound earlier backup is shared: one whose manifest is gone vouches for nothing.
+TEST_F(Link, ABackupWhoseManifestWasDeletedIsNotShared) {
+    const std::wstring first = run();
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(DeleteFileW((first + L".sha256").c_str()));
+    const Tree stick = content(stick_);
+    const std::wstring second = run();
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(differences(stick, content(second), Folders::AnyAttributes), std::vector<std::string>{});
+    for (const wchar_t* file : {L"note.txt", L"Docs\\a.bin", L"Docs\\b.bin"}) {
+        const auto a = identity_of(path::join(first, file)), b = identity_of(path::join(second, file));
+        ASSERT_TRUE(a && b) << utf8(file);
+        EXPECT_FALSE(a->same_file(*b)) << utf8(file) << " is shared";
+    }
+    EXPECT_EQ(record_at(second + L".ini")["Linked"], "0");
+}
+
+// Two stick folders with one identity file (a stick copied whole after its first backup), mapped in turn at one
+// letter, so with one serial too: each keeps "the last 3" of its own and never recycles or shares the other's.
+TEST_F(Link, TwoSticksWithOneIdentityKeepEachOthersBackups) {
+    write_file(settings_path(), kLinkKeepThree);
+    const std::wstring other = on_target(L"other stick"), parked = on_target(L"parked stick");
+    const auto swap_sticks = [&] {
+        make_folder(parked);
+        copy_tree(stick_, parked);
+        wipe(stick_);
+        copy_tree(other, stick_);
+        wipe(other);
+        copy_tree(parked, other);
+        wipe(parked);
+        RemoveDirectoryW(parked.c_str());
+    };
+    const std::wstring identity_file = in_home(path::join(kProgramFolder, L"+Vemokeep_ID.txt"));
+    const std::wstring a1 = run();
+    ASSERT_FALSE(a1.empty());
+    make_folder(other);
+    copy_tree(stick_, other);
+    const std::string shared_identity = read_file(identity_file);
+    const std::wstring a2 = run();
+    ASSERT_FALSE(a2.empty());
+    swap_sticks();
+    const std::wstring b1 = run();
+    ASSERT_FALSE(b1.empty());
+    EXPECT_NE(read_file(identity_file), shared_identity) << "the copy took an identity of its own";
+    const auto x = identity_of(path::join(a2, L"note.txt")), y = identity_of(path::join(b1, L"note.txt"));
+    ASSERT_TRUE(x && y);
+    EXPECT_FALSE(x->same_file(*y)) << "shared with the other stick's backup";
+    swap_sticks();
+    std::vector<std::wstring> made{a1, a2, b1};
+    for (int i = 0; i < 2; ++i) {
+        made.push_back(run()); // the first stick's third and fourth: its first goes
+        ASSERT_FALSE(made.back().empty());
+    }
+    EXPECT_EQ(read_file(identity_file), shared_identity);
+    EXPECT_FALSE(exists(a1)) << "the first stick's oldest recycled";
+    EXPECT_TRUE(exists(b1)) << "the other stick's backup stays";
+    swap_sticks();
+    for (int i = 0; i < 3; ++i) {
+        made.push_back(run()); // the copy's second to fourth: its first goes
+        ASSERT_FALSE(made.back().empty());
+    }
+    EXPECT_FALSE(exists(b1)) << "the copy's oldest recycled";
+    for (std::size_t i = 1; i < made.size(); ++i)
+        if (made[i] != b1) {
+            EXPECT_TRUE(exists(made[i])) << utf8(made[i]);
+        }
+    wipe(other);
+    RemoveDirectoryW(other.c_str());
 }
 
 } // namespace vk::e2e
