@@ -3,7 +3,9 @@
 //   probe backup EXE CWD DRIVE       picks DRIVE in the drive list, clicks Start Backup, waits for the message
 //   probe check EXE CWD DRIVE        picks DRIVE, opens "Check a backup", checks the newest backup to its result
 //   probe read FOLDER                reads every file below FOLDER once, the yardstick of a check
-//   probe list FOLDER...             lists every entry below each FOLDER once, the least a linked backup does
+//   probe list FOLDER...             lists every entry below each FOLDER once
+//   probe floor STICK EARLIER NEW    the least a linked repeat does: reads every file below STICK and EARLIER once,
+//                                    links each of EARLIER's into the fresh folder NEW as laid out there, lists NEW
 // Prints key=value lines; the exit code is not 0 when a step timed out.
 #include "platform/win32/handles.h"
 #include "tools/windriver/ui.h"
@@ -195,12 +197,21 @@ template <typename Visit> void each_entry(const std::wstring& folder, Visit visi
     } while (FindNextFileW(search.get(), &found));
 }
 
-// Every file below the folder, read once in large pieces: what a check of the backup cannot do faster.
-std::uint64_t read_all(const std::wstring& folder, std::vector<char>& buffer) {
+// What a walk met, each path below the folder walked, each folder before what it holds.
+struct Tree {
+    std::vector<std::wstring> folders, files;
+};
+
+// Every file below the folder, read once in large pieces: what a check of the backup cannot do faster. With a tree,
+// what was met goes into it, below the first `root` characters of the paths.
+std::uint64_t read_all(const std::wstring& folder, std::vector<char>& buffer, Tree* tree = nullptr,
+                       std::size_t root = 0) {
     std::uint64_t bytes = 0;
     each_entry(folder, [&](const std::wstring& path, bool is_folder) {
+        if (tree)
+            (is_folder ? tree->folders : tree->files).push_back(path.substr(root + 1));
         if (is_folder) {
-            bytes += read_all(path, buffer);
+            bytes += read_all(path, buffer, tree, root);
             return;
         }
         const vk::platform::win32::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -242,6 +253,39 @@ int list(int count, wchar_t** folders) {
     return entries > 0 ? 0 : 1;
 }
 
+// A folder as given, without the backslash a root ends in, so that the paths below it have one each.
+std::wstring folder_arg(const wchar_t* arg) {
+    std::wstring folder = arg;
+    while (!folder.empty() && folder.back() == L'\\')
+        folder.pop_back();
+    return folder;
+}
+
+// Reading alone, not hashing: whatever tells the contents apart must read them, and a comparison of the bytes
+// costs less than a digest. The listings of the stick and of the earlier backup are in their reads.
+int link_floor(const std::wstring& stick, const std::wstring& earlier, const std::wstring& fresh) {
+    std::vector<char> buffer(1u << 20);
+    Tree tree;
+    const Stopwatch clock;
+    std::uint64_t bytes = read_all(stick, buffer);
+    bytes += read_all(earlier, buffer, &tree, earlier.size());
+    const double read_ms = clock.ms();
+    bool made = CreateDirectoryW(fresh.c_str(), nullptr);
+    for (const std::wstring& folder : tree.folders)
+        made = CreateDirectoryW((fresh + L"\\" + folder).c_str(), nullptr) && made;
+    std::uint64_t linked = 0;
+    for (const std::wstring& file : tree.files)
+        linked += CreateHardLinkW((fresh + L"\\" + file).c_str(), (earlier + L"\\" + file).c_str(), nullptr) ? 1 : 0;
+    const double link_ms = clock.ms();
+    const std::uint64_t listed = list_all(fresh);
+    const double total_ms = clock.ms();
+    // Under the backup's key, as the bench sets the two side by side; the steps for where the time goes.
+    std::printf("copy_ms=%.1f\nread_ms=%.1f\nlink_ms=%.1f\nlist_ms=%.1f\nread_bytes=%llu\nlinked=%llu\nlisted=%llu\n",
+                total_ms, read_ms, link_ms - read_ms, total_ms - link_ms, static_cast<unsigned long long>(bytes),
+                static_cast<unsigned long long>(linked), static_cast<unsigned long long>(listed));
+    return made && linked == tree.files.size() && linked > 0 ? 0 : 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -252,10 +296,12 @@ int wmain(int argc, wchar_t** argv) {
         return read(argv[2]);
     if (argc >= 3 && std::wcscmp(argv[1], L"list") == 0)
         return list(argc - 2, argv + 2);
+    if (argc >= 5 && std::wcscmp(argv[1], L"floor") == 0)
+        return link_floor(folder_arg(argv[2]), folder_arg(argv[3]), folder_arg(argv[4]));
     if (!starting && !backing_up && !checking) {
         std::fprintf(stderr,
                      "usage: probe start EXE CWD [CAPTION] | probe backup|check EXE CWD DRIVE | probe read FOLDER | "
-                     "probe list FOLDER...\n");
+                     "probe list FOLDER... | probe floor STICK EARLIER NEW\n");
         return 2;
     }
     try {

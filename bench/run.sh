@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the exe under Wine against plain Win32 yardsticks: start-up, a backup of a mixed stick and of one ten
-# times larger in entries, the check of a backup, repeat backups with "link unchanged files" (unchanged, and after
-# 1 % of the files changed), size and memory; prints each ratio beside its goal.
+# times larger in entries, the check of a backup, repeat backups with "link unchanged files" (unchanged, against
+# the least such a run does, and after 1 % of the files changed), size and memory; prints each ratio beside its goal.
 # Usage: bench/run.sh   VK_BENCH_RUNS=7 start-ups, VK_BENCH_COPIES=4 backups of the mixed stick,
 #                       VK_BENCH_LARGE_COPIES=2 of the large one, VK_BENCH_TARGETS="win32 win64",
 #                       VK_BENCH_WINEPREFIX the prefix (made on first use), VK_BENCH_JOBS=6 build jobs,
@@ -140,11 +140,12 @@ newest_backup() {
 }
 
 # With "link unchanged files", after the full backup just made without it: a first repeat of the unchanged stick,
-# which protects each file once, then a second, as every later one is, against one listing of the stick and of
-# the backup it shares; then one after 1 % of the files changed against the shell's copy of just those (the list
-# for it in $work/changed.txt) plus the listing.
+# which protects each file once, then a second, as every later one is, against its floor: one read of the stick
+# and of the backup it shares, a hard link a file into a fresh folder as deep, one listing of that (removed again,
+# and written out as a cleared target is); then one after 1 % of the files changed against the shell's copy of
+# just those (the list for it in $work/changed.txt) plus one listing of the stick and of the backup it shares.
 linked_backups() {
-  local what=$1 i=$2 first second
+  local what=$1 i=$2 first second fresh="$target/+Vemokeep/+Vemokeep_0000-00-00"
   settings 1
   measure "$t" "$what-linked-first" "$i" "$probe" backup "$exe" 'E:\' 'd:'
   first=$(newest_backup)
@@ -152,6 +153,10 @@ linked_backups() {
   measure "$t" "$what-linked" "$i" "$probe" backup "$exe" 'E:\' 'd:'
   second=$(newest_backup)
   check_copy "$t" "$what-linked" "$i" "$target/+Vemokeep/$second"
+  measure "$t" "$what-floor" "$i" "$probe" floor 'E:\' "D:\\+Vemokeep\\$first" 'D:\+Vemokeep\+Vemokeep_0000-00-00'
+  check_copy "$t" "$what-floor" "$i" "$fresh"
+  rm -rf "$fresh"
+  sync
   measure "$t" "$what-list" "$i" "$probe" list 'E:\' "D:\\+Vemokeep\\$first"
   python3 - "$stick" "$work/changed.txt" "$target/changed" <<'PY'
 import os, sys
@@ -294,14 +299,14 @@ for t in sorted({k[0] for k in values}):
         ("check of the mixed stick's backup (ms)", "check-exe", "check-read", "check_ms", 1.20,
          "one read of its files"),
         *[row for s, stick in (("mixed", "mixed stick"), ("large", "large stick")) for row in (
-            (f"linked repeat, {stick} (ms)", f"{s}-linked", f"{s}-list", "copy_ms", 1.50,
-             "one listing of the stick and of the earlier backup"),
-            (f"first linked repeat, {stick} (ms)", f"{s}-linked-first", f"{s}-list", "copy_ms", None,
+            (f"linked repeat, {stick} (ms)", f"{s}-linked", f"{s}-floor", "copy_ms", 1.20,
+             "one read of the stick and of the earlier backup, a link a file, one listing of the new folder"),
+            (f"first linked repeat, {stick} (ms)", f"{s}-linked-first", f"{s}-floor", "copy_ms", None,
              "the same; after a backup without linking, each file protected once"),
             (f"full backup against linked, {s} (x)", f"{s}-exe", f"{s}-linked", "copy_ms", -20,
              "the linked repeat of the unchanged stick"),
             (f"linked after 1 % changed, {s} (ms)", f"{s}-changed", (f"{s}-changed-copy", f"{s}-list"), "copy_ms",
-             1.20, "one shell copy of just those files, plus the listing"),
+             1.20, "one shell copy of just those files, plus one listing of the stick and of the earlier backup"),
         )],
         ("peak working set, idle (KB)", "exe-start", "minimal-start", "peak_kb", 1.20, "minimal window"),
         ("peak working set, idle (KB)", "exe-start", "cc6-start", "peak_kb", None,
