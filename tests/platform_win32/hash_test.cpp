@@ -115,3 +115,24 @@ TEST_F(Win32Hashing, RefusesWhatIsNoReadableFile) {
 
 } // namespace
 } // namespace vk
+
+namespace vk {
+namespace {
+
+// A file read for sharing: its digest as any read gives it, and its protection set, since a new file has none.
+// Windows finds the deny entry on the next read (Had, on the checklist); Wine does not keep it as an entry, and as
+// root here nothing stops a write either, so here the second read sets it again: never refused.
+TEST_F(Win32Hashing, AProtectedReadSetsTheProtectionAndGivesTheDigest) {
+    put(root_ / "shared.bin", pattern());
+    const auto first = sys_.hashing->sha256_protected_file(at("shared.bin"), nullptr);
+    EXPECT_EQ(hex(first.digest), kPatternDigest);
+    EXPECT_EQ(first.protection, platform::Hashing::Protection::Set);
+    const auto second = sys_.hashing->sha256_protected_file(at("shared.bin"), nullptr);
+    EXPECT_EQ(hex(second.digest), kPatternDigest);
+    EXPECT_NE(second.protection, platform::Hashing::Protection::Refused);
+    EXPECT_THROW(sys_.hashing->sha256_protected_file(at("missing.bin"), nullptr), Error);
+    SetFileAttributesW((root_.wstring() + L"\\shared.bin").c_str(), FILE_ATTRIBUTE_NORMAL); // Wine made it read-only
+}
+
+} // namespace
+} // namespace vk
