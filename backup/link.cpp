@@ -72,7 +72,7 @@ std::uint64_t Linking::bytes(const std::vector<File>& files) {
 }
 
 std::optional<Earlier> earlier_backup(const platform::System& system, const Destination& destination,
-                                      const backup_keeping::Stick& stick) {
+                                      const backup_keeping::Stick& stick, std::string_view target_file_system) {
     if (stick.identity.empty())
         return std::nullopt;
     std::vector<backup_keeping::Candidate> candidates;
@@ -90,7 +90,7 @@ std::optional<Earlier> earlier_backup(const platform::System& system, const Dest
               [](const Earlier& a, const Earlier& b) { return a.record.sequence > b.record.sequence; });
     // The newest that still holds what its record says; one changed since is never shared.
     for (Earlier& backup : own) {
-        auto tree = as_recorded(*system.files, backup.folder, backup.record);
+        auto tree = as_recorded(*system.files, backup.folder, backup.record, target_file_system);
         if (!tree)
             continue;
         backup.tree = std::move(*tree);

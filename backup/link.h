@@ -42,7 +42,7 @@ struct Earlier {
     std::map<std::string, std::string> digests;
 };
 std::optional<Earlier> earlier_backup(const platform::System& system, const Destination& destination,
-                                      const backup_keeping::Stick& stick);
+                                      const backup_keeping::Stick& stick, std::string_view target_file_system);
 
 // The files of the walk that may be links to the earlier backup's copies; their times in the walk become those of
 // the copies they share, which the check after the copy then finds (a FAT stick's times move by an hour with
