@@ -9,6 +9,8 @@
 #include "core/manifest.h"
 #include "core/path.h"
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 namespace vk::backup {
 namespace {
@@ -19,20 +21,64 @@ struct File {
     std::uint64_t size = 0;
 };
 
-// Every file below `folder`. A junction, mount point or link is not followed: what it shows is not the
-// backup's, so it stands as an entry without content.
-void walk(platform::Files& files, const std::string& folder, const std::string& relative, std::vector<File>& out,
-          std::vector<std::string>& links) {
+// What a folder is in the comparison with the manifest's entries: a folder's path ends in '/', and this stands
+// for its digest, which no file's and no link's is.
+constexpr const char* kFolder = "folder";
+
+struct Found {
+    std::vector<File> files;
+    std::vector<std::string> folders; // as the manifest would name them, without the '/'
+    std::vector<std::string> links;   // a folder's with its '/'
+};
+
+// Every file and folder below `folder`. A junction, mount point or link is not followed: what it shows is not
+// the backup's, so it stands as an entry without content.
+void walk(platform::Files& files, const std::string& folder, const std::string& relative, Found& found) {
     for (const auto& entry : files.list_folder(folder)) {
         const std::string path = path::join(folder, entry.name);
         const std::string below = relative.empty() ? entry.name : relative + "/" + entry.name;
-        if (entry.reparse)
-            links.push_back(below);
-        else if (entry.folder)
-            walk(files, path, below, out, links);
-        else
-            out.push_back({path, below, entry.size});
+        if (entry.reparse) {
+            found.links.push_back(entry.folder ? below + "/" : below);
+        } else if (entry.folder) {
+            found.folders.push_back(below);
+            walk(files, path, below, found);
+        } else {
+            found.files.push_back({path, below, entry.size});
+        }
     }
+}
+
+// The folder and each folder above it, up to the backup's.
+void add_with_parents(std::set<std::string>& folders, std::string_view path) {
+    for (std::size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', slash + 1))
+        folders.emplace(path.substr(0, slash));
+    folders.emplace(path);
+}
+
+// The folders the backup must hold: those above the manifest's files, and the record's empty ones when its list
+// adds up to its folder count. Else only how many more there are, which `unnamed` says.
+std::set<std::string> expected_folders(const std::vector<manifest::Entry>& entries, const backup_record::Record& record,
+                                       std::uint64_t& unnamed) {
+    std::set<std::string> implied;
+    for (const manifest::Entry& entry : entries)
+        if (const std::size_t slash = entry.path.rfind('/'); slash != std::string::npos)
+            add_with_parents(implied, std::string_view(entry.path).substr(0, slash));
+    std::set<std::string> named = implied;
+    for (const std::string& folder : record.empty_folders)
+        add_with_parents(named, folder);
+    unnamed = 0;
+    if (!record.empty_folders.empty() && named.size() == record.folders)
+        return named;
+    unnamed = record.folders > implied.size() ? record.folders - implied.size() : 0;
+    return implied;
+}
+
+// Whether the backup folder is itself a junction, mount point or link, as its parent lists it now.
+bool linked_folder(platform::Files& files, const std::string& parent, const std::string& folder) {
+    for (const auto& entry : files.list_folder(parent))
+        if (entry.name == folder)
+            return entry.reparse;
+    return false;
 }
 
 } // namespace
@@ -52,7 +98,8 @@ std::vector<KnownBackup> stick_backups(const platform::System& system, const Dri
     const backup_keeping::Stick stick{identity, serial};
     for (const auto& candidate : candidates)
         if (auto record = backup_keeping::own_record(candidate, stick))
-            known.push_back({candidate.folder, path::join(parent, candidate.folder), std::move(*record)});
+            known.push_back(
+                {candidate.folder, path::join(parent, candidate.folder), std::move(*record), candidate.reparse});
     std::sort(known.begin(), known.end(), [](const KnownBackup& a, const KnownBackup& b) {
         return a.record.sequence != b.record.sequence ? a.record.sequence > b.record.sequence : a.folder > b.folder;
     });
@@ -71,14 +118,18 @@ Checked check_backup(const platform::System& system, const KnownBackup& backup,
         return checked;
     const auto& expected = recorded.entries;
 
-    std::vector<File> files;
-    std::vector<std::string> links;
+    Found found_there;
     try {
-        walk(*system.files, backup.path, "", files, links);
+        if (linked_folder(*system.files, parent, backup.folder)) {
+            checked.linked = true;
+            return checked;
+        }
+        walk(*system.files, backup.path, "", found_there);
     } catch (const Error&) {
         checked.unreadable = backup.path;
         return checked;
     }
+    const std::vector<File>& files = found_there.files;
     std::uint64_t total = 0;
     for (const File& file : files)
         total += file.size;
@@ -96,15 +147,36 @@ Checked check_backup(const platform::System& system, const KnownBackup& backup,
     checked.unreadable = std::move(digests.unreadable);
     if (checked.stopped || !checked.unreadable.empty())
         return checked;
+    std::uint64_t unnamed = 0;
+    const std::set<std::string> folders = expected_folders(*expected, backup.record, unnamed);
+    std::vector<manifest::Entry> wanted = *expected;
+    wanted.reserve(expected->size() + folders.size());
+    for (const std::string& folder : folders)
+        wanted.push_back({folder + "/", kFolder});
+
     std::vector<manifest::Entry> found;
-    found.reserve(files.size() + links.size());
+    found.reserve(files.size() + found_there.folders.size() + found_there.links.size());
     for (std::size_t i = 0; i < files.size(); ++i)
         found.push_back({files[i].relative, std::move(digests.hex[i])});
-    for (std::string& link : links)
+    std::uint64_t others = 0; // folders found beyond those named, where the record counts some it does not name
+    for (const std::string& folder : found_there.folders) {
+        if (unnamed > 0 && !folders.contains(folder))
+            ++others;
+        else
+            found.push_back({folder + "/", kFolder});
+    }
+    for (std::string& link : found_there.links)
         found.push_back({std::move(link), ""}); // no digest matches it
+    checked.unnamed_missing = unnamed > others ? unnamed - others : 0;
+    checked.unnamed_added = others > unnamed ? others - unnamed : 0;
 
-    manifest::Comparison compared = manifest::compare(*expected, found);
-    checked.intact = static_cast<unsigned>(expected->size() - compared.missing.size() - compared.changed.size());
+    manifest::Comparison compared = manifest::compare(wanted, found);
+    const auto files_among = [](const std::vector<std::string>& paths) {
+        return static_cast<unsigned>(
+            std::count_if(paths.begin(), paths.end(), [](const std::string& p) { return !p.ends_with('/'); }));
+    };
+    checked.intact =
+        static_cast<unsigned>(expected->size()) - files_among(compared.missing) - files_among(compared.changed);
     checked.missing = std::move(compared.missing);
     checked.changed = std::move(compared.changed);
     checked.added = std::move(compared.added);

@@ -17,6 +17,7 @@ struct KnownBackup {
     std::string folder; // its name in the drive's +Vemokeep
     std::string path;   // "d:\+Vemokeep\<folder>"
     backup_record::Record record;
+    bool reparse = false; // the folder is a junction or mount point: what it shows is not known to be the backup's
 };
 
 // This stick's backups on `target`: each folder whose record is valid, names it exactly and carries this
@@ -26,19 +27,26 @@ std::vector<KnownBackup> stick_backups(const platform::System& system, const Dri
                                        std::uint32_t serial);
 
 struct Checked {
-    unsigned intact = 0;                                    // files found with the manifest's digest
-    std::vector<std::string> missing{}, changed{}, added{}; // paths below the folder with '/', in path order
-    bool stopped = false;                                   // `progress` said stop: nothing is known
+    unsigned intact = 0; // files found with the manifest's digest
+    // Paths below the folder with '/', in path order; a folder's ends in '/'. A junction, mount point or link
+    // where the backup holds a folder is changed, one elsewhere added; neither is walked into.
+    std::vector<std::string> missing{}, changed{}, added{};
+    // Of a record that counts its empty folders without naming them: how many fewer, or more, folders holding
+    // none of the manifest's files were found than it counts.
+    std::uint64_t unnamed_missing = 0, unnamed_added = 0;
+    bool stopped = false;          // `progress` said stop: nothing is known
     bool damaged_manifest = false; // not the bytes the record hashed, or not this folder's manifest
     bool no_manifest = false;      // the record names none, or it is not there
+    bool linked = false;           // the backup folder is itself a junction or link: not walked, nothing known
     std::string unreadable{};      // set: this file (or folder) could not be read, the check ended
 };
 
-// Reads the backup's manifest, checks its SHA-256 against the record, then hashes every file of the folder
-// and compares. `progress` hears the bytes hashed of all the files' bytes as the walk found them, before the
-// first file and after each chunk and each file; when it says false the check stops. The files are hashed on
-// a few threads, and `progress` is called on them, one call at a time. Uses only the listing and reading of
-// files and the hashing service, so it may run on a worker thread.
+// Reads the backup's manifest, checks its SHA-256 against the record, then hashes every file of the folder and
+// compares; compares its folders with those the manifest's paths and the record's empty folders make. `progress`
+// hears the bytes hashed of all the files' bytes as the walk found them, before the first file and after each
+// chunk and each file; when it says false the check stops. The files are hashed on a few threads, and `progress`
+// is called on them, one call at a time. Uses only the listing and reading of files and the hashing service, so it
+// may run on a worker thread.
 Checked check_backup(const platform::System& system, const KnownBackup& backup,
                      const std::function<bool(std::uint64_t done, std::uint64_t total)>& progress);
 

@@ -36,7 +36,7 @@ void survey(platform::Files& files, const std::string& folder, std::vector<Node>
 } // namespace
 
 std::optional<std::vector<Node>> as_recorded(platform::Files& files, const std::string& folder,
-                                             const backup_record::Record& record) {
+                                             const backup_record::Record& record, std::string_view file_system) {
     backup_keeping::Found found;
     std::vector<Node> nodes;
     try {
@@ -44,13 +44,14 @@ std::optional<std::vector<Node>> as_recorded(platform::Files& files, const std::
     } catch (const Error&) {
         return std::nullopt;
     }
-    if (!backup_keeping::unchanged(record, found))
+    if (!backup_keeping::unchanged(record, found, file_system))
         return std::nullopt;
     return nodes;
 }
 
 Kept keep(const platform::System& system, std::uintptr_t owner, const Destination& destination,
-          const backup_keeping::Stick& stick, const std::vector<backup_keeping::Candidate>& candidates, unsigned keep) {
+          std::string_view target_file_system, const backup_keeping::Stick& stick,
+          const std::vector<backup_keeping::Candidate>& candidates, unsigned keep) {
     Kept kept;
     if (keep == 0)
         return kept;
@@ -63,7 +64,7 @@ Kept keep(const platform::System& system, std::uintptr_t owner, const Destinatio
     std::vector<std::string> going;
     for (const auto& d : due) {
         const std::string folder = path::join(destination.parent, d.folder);
-        if (d.reparse || !as_recorded(*system.files, folder, d.record))
+        if (d.reparse || !as_recorded(*system.files, folder, d.record, target_file_system))
             ++kept.changed;
         else if (!system.shell->has_recycle_bin(folder))
             kept.no_recycle_bin = true;

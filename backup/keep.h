@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vk::backup {
@@ -22,14 +23,16 @@ struct Kept {
 };
 
 // What the backup folder holds, walked again now, when that is exactly what its record says: nothing added,
-// removed or rewritten, no reparse point inside. Nothing when it changed or cannot be read.
+// removed or rewritten, no reparse point inside (on a FAT target, `file_system`, with every time moved by an
+// hour as daylight saving moves them). Nothing when it changed or cannot be read.
 std::optional<std::vector<Node>> as_recorded(platform::Files& files, const std::string& folder,
-                                             const backup_record::Record& record);
+                                             const backup_record::Record& record, std::string_view file_system);
 
 // When `keep` is not 0: this stick's oldest recorded backups beyond `keep` among `candidates` (the folders
-// beside `destination` with their records, its own among them) go to the Recycle Bin through the shell's
-// delete with undo; `owner` owns the shell's dialogs.
+// beside `destination`, on a target of `target_file_system`, with their records, its own among them) go to the
+// Recycle Bin through the shell's delete with undo; `owner` owns the shell's dialogs.
 Kept keep(const platform::System& system, std::uintptr_t owner, const Destination& destination,
-          const backup_keeping::Stick& stick, const std::vector<backup_keeping::Candidate>& candidates, unsigned keep);
+          std::string_view target_file_system, const backup_keeping::Stick& stick,
+          const std::vector<backup_keeping::Candidate>& candidates, unsigned keep);
 
 } // namespace vk::backup

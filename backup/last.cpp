@@ -1,14 +1,9 @@
 // The last backup of this stick.
 #include "backup/last.h"
 #include "backup/identity.h"
+#include "backup/inspect.h"
+#include "backup/keep.h"
 #include "backup/name.h"
-#include "backup/record.h"
-#include "core/backup_keeping.h"
-#include "core/backup_naming.h"
-#include "core/backup_record.h"
-#include "core/error.h"
-#include "core/path.h"
-#include <tuple>
 
 namespace vk::backup {
 
@@ -17,8 +12,8 @@ std::optional<LastBackup> last_backup(const platform::System& system) {
     if (!stick)
         return std::nullopt;
     const platform::Volume volume = system.drives->volume(stick->letter());
-    const backup_keeping::Stick own{known_identity(system, volume), volume.serial};
-    if (own.identity.empty())
+    const std::string identity = known_identity(system, volume);
+    if (identity.empty())
         return std::nullopt;
     std::optional<LastBackup> last;
     std::string last_made; // date and time of `last`
@@ -26,20 +21,22 @@ std::optional<LastBackup> last_backup(const platform::System& system) {
         const auto drive = Drive::of(std::string(1, letter));
         if (!drive || !system.drives->fixed(letter))
             continue;
-        const std::string parent = naming::parent_folder(drive->path());
-        try {
-            for (const auto& candidate : candidates_in(*system.files, parent)) {
-                const auto record = backup_keeping::own_record(candidate, own);
-                if (!record)
-                    continue;
-                const std::string made = record->date + " " + record->time;
-                if (!last || made > last_made) {
-                    last = LastBackup{record->date, *drive};
-                    last_made = made;
-                }
+        // On one drive the order of the stick's backups is their sequence, whatever a clock said; the newest
+        // that still holds what its record says is the drive's.
+        const auto backups = stick_backups(system, *drive, identity, volume.serial);
+        if (backups.empty())
+            continue;
+        const std::string file_system = system.drives->volume(letter).file_system;
+        for (const KnownBackup& backup : backups) {
+            if (backup.reparse || !as_recorded(*system.files, backup.path, backup.record, file_system))
+                continue;
+            // Across drives only the clocks can tell.
+            const std::string made = backup.record.date + " " + backup.record.time;
+            if (!last || made > last_made) {
+                last = LastBackup{backup.record.date, *drive};
+                last_made = made;
             }
-        } catch (const Error&) {
-            // No +Vemokeep there, or it cannot be read: nothing of this stick's there.
+            break;
         }
     }
     return last;

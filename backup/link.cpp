@@ -79,7 +79,7 @@ std::uint64_t Linking::bytes(const std::vector<File>& files) {
 }
 
 std::optional<Earlier> earlier_backup(const platform::System& system, const Destination& destination,
-                                      const backup_keeping::Stick& stick) {
+                                      const backup_keeping::Stick& stick, std::string_view target_file_system) {
     if (stick.identity.empty())
         return std::nullopt;
     std::vector<backup_keeping::Candidate> candidates;
@@ -98,7 +98,7 @@ std::optional<Earlier> earlier_backup(const platform::System& system, const Dest
     // The newest that is sound: one changed since its record, or without a manifest that vouches for every file
     // it holds, is never shared.
     for (Earlier& backup : own) {
-        auto tree = as_recorded(*system.files, backup.folder, backup.record);
+        auto tree = as_recorded(*system.files, backup.folder, backup.record, target_file_system);
         if (!tree)
             continue;
         const auto manifest = read_recorded_manifest(system, destination.parent, backup.record).entries;

@@ -27,7 +27,7 @@ struct Earlier {
     std::map<std::string, std::string> digests; // its manifest: manifest path ("a/b.txt") to hex
 };
 std::optional<Earlier> earlier_backup(const platform::System& system, const Destination& destination,
-                                      const backup_keeping::Stick& stick);
+                                      const backup_keeping::Stick& stick, std::string_view target_file_system);
 
 struct Linking {
     struct File {

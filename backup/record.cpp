@@ -5,6 +5,7 @@
 #include "core/manifest.h"
 #include "core/path.h"
 #include "core/product.h"
+#include <algorithm>
 #include <set>
 
 namespace vk::backup {
@@ -14,7 +15,36 @@ std::string two(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
+void find_empty(const std::vector<Node>& nodes, const std::string& relative, std::vector<std::string>& out) {
+    for (const Node& node : nodes) {
+        if (!node.entry.folder)
+            continue;
+        const std::string below = relative.empty() ? node.entry.name : relative + "/" + node.entry.name;
+        if (node.children.empty())
+            out.push_back(below);
+        else
+            find_empty(node.children, below, out);
+    }
+}
+
 } // namespace
+
+std::vector<std::string> empty_folders(const std::vector<Node>& copied) {
+    std::vector<std::string> found;
+    find_empty(copied, "", found);
+    // Far from the most a record may hold, so that no number of empty folders costs a backup its record.
+    std::size_t bytes = 0;
+    for (const std::string& folder : found) {
+        bytes += folder.size() + 16; // with its key and line end
+        for (const unsigned char c : folder)
+            if (c < 0x20 || c == 0x7F)
+                return {};
+    }
+    if (bytes > backup_record::kMaxBytes / 2)
+        return {};
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 std::vector<backup_keeping::Candidate> candidates_in(platform::Files& files, const std::string& parent) {
     const auto entries = files.list_folder(parent);
@@ -69,7 +99,8 @@ Recorded record(const platform::System& system, const Destination& destination, 
         .manifest = content.manifest_sha256.empty() ? std::string() : manifest::file_name(destination.name),
         .manifest_sha256 = content.manifest_sha256,
         .program = product::kFullVersion,
-        .linking = content.linking};
+        .linking = content.linking,
+        .empty_folders = content.empty_folders};
     recorded.sequence = record.sequence;
     const std::string text = backup_record::write(record);
     const std::string record_path = path::join(destination.parent, backup_record::file_name(destination.name));

@@ -48,10 +48,10 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     // found on the target while the stick is walked: two listings at once.
     std::future<std::optional<Earlier>> finding;
     if (request.link && !onto_stick && target_volume.ready)
-        finding = std::async(std::launch::async,
-                             [&system, &destination, key = backup_keeping::Stick{identity, stick_volume.serial}] {
-                                 return earlier_backup(system, *destination, key);
-                             });
+        finding = std::async(std::launch::async, [&system, &destination, &target_volume,
+                                                  key = backup_keeping::Stick{identity, stick_volume.serial}] {
+            return earlier_backup(system, *destination, key, target_volume.file_system);
+        });
     Stick stick = list_stick(system, *request.stick, onto_stick, between);
     const std::optional<Earlier> earlier = finding.valid() ? finding.get() : std::nullopt;
     if (stick.refusal)
@@ -129,6 +129,7 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     if (!manifest_sha256)
         outcome.no_manifest = path::join(destination->parent, manifest::file_name(destination->name));
     Content content{tally(stick.walk.copied), verdict.newest, manifest_sha256.value_or("")};
+    content.empty_folders = empty_folders(stick.walk.copied);
     if (request.link)
         content.linking =
             backup_record::Record::Linking{linking ? linking->linked.size() : 0,
@@ -138,8 +139,8 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     if (!recorded.written)
         return outcome;
     note_last_backup(system, target_volume, identity, recorded.sequence);
-    outcome.kept =
-        keep(system, progress.owner(), *destination, {identity, stick_volume.serial}, recorded.candidates, request.keep);
+    outcome.kept = keep(system, progress.owner(), *destination, target_volume.file_system,
+                        {identity, stick_volume.serial}, recorded.candidates, request.keep);
     return outcome;
 }
 

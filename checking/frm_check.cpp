@@ -41,8 +41,13 @@ enum class Message {
     Changed,
     Missing,
     Added,
+    MissingEmptyFolders,
+    MissingOneEmptyFolder,
+    AddedFolders,
+    AddedOneFolder,
     Damaged,
     NoManifest,
+    Linked,
     Cancelled,
     Unreadable,
 };
@@ -58,8 +63,13 @@ constexpr language::KeyedText<Message> kMessages[] = {
     {Message::Changed, "Ge\u00e4ndert: {count}, zuerst: {path}", "Changed: {count}, first: {path}"},
     {Message::Missing, "Fehlt: {count}, zuerst: {path}", "Missing: {count}, first: {path}"},
     {Message::Added, "Hinzugef\u00fcgt: {count}, zuerst: {path}", "Added: {count}, first: {path}"},
+    {Message::MissingEmptyFolders, "Fehlt: {count} leere Ordner", "Missing: {count} empty folders"},
+    {Message::MissingOneEmptyFolder, "Fehlt: 1 leerer Ordner", "Missing: 1 empty folder"},
+    {Message::AddedFolders, "Hinzugef\u00fcgt: {count} Ordner", "Added: {count} folders"},
+    {Message::AddedOneFolder, "Hinzugef\u00fcgt: 1 Ordner", "Added: 1 folder"},
     {Message::Damaged, "Das Pr\u00fcfprotokoll ist besch\u00e4digt", "The manifest is damaged"},
     {Message::NoManifest, "Kein Pr\u00fcfprotokoll", "No manifest"},
+    {Message::Linked, "Die Sicherung ist ein Verweis an einen anderen Ort", "The backup is a link to another place"},
     {Message::Cancelled, "Pr\u00fcfung abgebrochen", "Check cancelled"},
     {Message::Unreadable, "Nicht lesbar: {path}", "Cannot read {path}"},
 };
@@ -122,17 +132,33 @@ std::string result_text(const backup::Checked& c, Language language, forms::Tool
         return text(Message::NoManifest, language);
     if (c.damaged_manifest)
         return text(Message::Damaged, language);
-    if (c.changed.empty() && c.missing.empty() && c.added.empty())
+    if (c.linked)
+        return text(Message::Linked, language);
+    if (c.changed.empty() && c.missing.empty() && c.added.empty() && c.unnamed_missing == 0 && c.unnamed_added == 0)
         return c.intact == 1 ? text(Message::IntactOne, language)
                              : replaced(text(Message::Intact, language), "{count}", grouped(c.intact, language));
+    struct Difference {
+        Message named, unnamed, unnamed_one;
+        const std::vector<std::string>& paths;
+        std::uint64_t unnamed_count; // folders the record counts without naming them
+    };
     std::string lines;
-    for (const auto& [message, paths] :
-         {std::pair{Message::Changed, &c.changed}, std::pair{Message::Missing, &c.missing},
-          std::pair{Message::Added, &c.added}}) {
-        if (paths->empty())
+    for (const Difference& kind :
+         {Difference{Message::Changed, Message::Changed, Message::Changed, c.changed, 0},
+          Difference{Message::Missing, Message::MissingEmptyFolders, Message::MissingOneEmptyFolder, c.missing,
+                     c.unnamed_missing},
+          Difference{Message::Added, Message::AddedFolders, Message::AddedOneFolder, c.added, c.unnamed_added}}) {
+        const std::uint64_t count = kind.paths.size() + kind.unnamed_count;
+        if (count == 0)
             continue;
-        const std::string line = replaced(text(message, language), "{count}", grouped(paths->size(), language));
-        lines += (lines.empty() ? "" : "\n") + fitted(toolkit, font, line, paths->front());
+        // A name when there is one; the folders only counted have none to show.
+        const std::string line =
+            !kind.paths.empty()
+                ? fitted(toolkit, font, replaced(text(kind.named, language), "{count}", grouped(count, language)),
+                         kind.paths.front())
+            : count == 1 ? text(kind.unnamed_one, language)
+                         : replaced(text(kind.unnamed, language), "{count}", grouped(count, language));
+        lines += (lines.empty() ? "" : "\n") + line;
     }
     return lines;
 }
@@ -286,7 +312,8 @@ void FrmCheck::Check_Backup() {
         return;
     }
     result_ = checked;
-    if (!checked.stopped && checked.unreadable.empty() && !checked.no_manifest && !checked.damaged_manifest)
+    if (!checked.stopped && checked.unreadable.empty() && !checked.no_manifest && !checked.damaged_manifest &&
+        !checked.linked)
         control(kProgress).set_value(100);
     Set_Language();
     show_state();

@@ -1,5 +1,6 @@
 // The choice of the backups to prune.
 #include "core/backup_keeping.h"
+#include "core/backup_rules.h"
 #include <algorithm>
 #include <tuple>
 
@@ -50,9 +51,11 @@ std::vector<Due> to_prune(const std::vector<Candidate>& candidates, const Stick&
     return older;
 }
 
-bool unchanged(const backup_record::Record& record, const Found& found) {
+bool unchanged(const backup_record::Record& record, const Found& found, std::string_view file_system) {
     return !found.reparse && found.files == record.files && found.folders == record.folders &&
-           found.bytes == record.bytes && found.newest == record.newest;
+           found.bytes == record.bytes &&
+           (found.newest == record.newest ||
+            backup_rules::an_hour_apart_on_fat(record.newest, found.newest, file_system));
 }
 
 } // namespace vk::backup_keeping

@@ -48,7 +48,9 @@ struct Found {
 };
 
 // Whether the folder holds exactly what its record says: nothing added, removed or rewritten since, and no
-// reparse point, through which a delete could reach what is not the backup's.
-bool unchanged(const backup_record::Record& record, const Found& found);
+// reparse point, through which a delete could reach what is not the backup's. On a FAT target (`file_system`,
+// as the system names it) the newest time may also lie exactly an hour from the record's: FAT keeps local time,
+// which a change of daylight saving moves for every file at once.
+bool unchanged(const backup_record::Record& record, const Found& found, std::string_view file_system);
 
 } // namespace vk::backup_keeping

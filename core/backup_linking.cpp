@@ -1,7 +1,6 @@
 // The rule of what a repeat backup links.
 #include "core/backup_linking.h"
 #include "core/backup_rules.h"
-#include "core/text.h"
 
 namespace vk::backup_linking {
 
@@ -14,11 +13,8 @@ bool looks_unchanged(const Seen& stick, const Seen& copy, std::string_view stick
     if (backup_rules::same_time(stick.modified, copy.modified, target_file_system))
         return true;
     // exFAT keeps the offset from UTC with each time: only FAT's local times move.
-    const bool fat =
-        text::same_ascii_nocase(stick_file_system, "FAT") || text::same_ascii_nocase(stick_file_system, "FAT32") ||
-        text::same_ascii_nocase(stick_file_system, "FAT16") || text::same_ascii_nocase(stick_file_system, "FAT12");
     constexpr std::uint64_t kHour = 3600ull * 10'000'000;
-    if (!fat)
+    if (!backup_rules::fat(stick_file_system))
         return false;
     const std::uint64_t apart =
         stick.modified > copy.modified ? stick.modified - copy.modified : copy.modified - stick.modified;

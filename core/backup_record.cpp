@@ -22,6 +22,11 @@ constexpr std::size_t kEarlierLinkingKeys = 2;
 constexpr std::array<const char*, 10> kEarlierKeys = {"Folder", "Date",    "Time",  "StickSerial", "StickLabel",
                                                       "Files",  "Folders", "Bytes", "Program",     "Complete"};
 constexpr const char* kEncoding = "UTF-8";
+// The empty folders go after the check as comment lines, which every version's reader passes over: a record with
+// them still reads in the versions before. The check does not cover them; the folder count does (see the header).
+constexpr std::string_view kEmptyFolderPrefix = ";EmptyFolder=";
+constexpr const char* kEmptyFoldersNote =
+    "; The folders without files or folders in them, for the check of this backup:\r\n";
 constexpr const char* kComplete = "yes";
 
 // FNV-1a over "key=value\n" of every value line, so an editor's line ends leave it valid.
@@ -170,7 +175,12 @@ std::string write(const Record& record) {
     text += "[" + std::string(kSection) + "]\r\n";
     for (const auto& [key, value] : values)
         text += key + "=" + value + "\r\n";
-    return text + "Check=" + hex8(check_of(values)) + "\r\n";
+    text += "Check=" + hex8(check_of(values)) + "\r\n";
+    if (!record.empty_folders.empty())
+        text += kEmptyFoldersNote;
+    for (const std::string& folder : record.empty_folders)
+        text += std::string(kEmptyFolderPrefix) + folder + "\r\n";
+    return text;
 }
 
 std::optional<Record> read(std::string_view text) {
@@ -179,10 +189,15 @@ std::optional<Record> read(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     Values values;
+    std::vector<std::string> empty_folders;
     std::optional<std::string> check;
     bool in_section = false;
     while (!text.empty()) {
         const std::string_view line = text::take_line(text);
+        if (line.starts_with(kEmptyFolderPrefix)) {
+            empty_folders.emplace_back(line.substr(kEmptyFolderPrefix.size()));
+            continue;
+        }
         if (line.empty() || line.front() == ';')
             continue;
         if (!in_section) {
@@ -246,12 +261,14 @@ std::optional<Record> read(std::string_view text) {
                    copied = number::decimal_digits(value_of(values, "Copied"));
         const auto protected_files =
             protecting ? number::decimal_digits(value_of(values, "Protected")) : std::optional<std::uint64_t>(0);
-        if (!linked || !copied || !protected_files || !files || *linked + *copied != *files ||
+        // Compared without a sum, which a huge count could wrap around to the files' number.
+        if (!linked || !copied || !protected_files || !files || *linked > *files || *copied != *files - *linked ||
             *protected_files > *files)
             return std::nullopt;
         r.linking = Record::Linking{*linked, *copied, *protected_files};
     }
     r.serial = *serial;
+    r.empty_folders = std::move(empty_folders);
     r.files = *files;
     r.folders = *folders;
     r.bytes = *bytes;

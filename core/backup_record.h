@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vk::backup_record {
 
@@ -42,6 +43,11 @@ struct Record {
         bool operator==(const Linking&) const = default;
     };
     std::optional<Linking> linking;
+    // The backup's folders that hold nothing (paths below it with '/', sorted); with their parents and those of
+    // the manifest's files, every folder the backup holds. Comment lines to the readers of earlier versions, and
+    // not under the check: a list that does not add up to `folders` that way names nothing, and the check then
+    // knows those folders by their number alone, as for a record that has none.
+    std::vector<std::string> empty_folders{};
     bool operator==(const Record&) const = default;
 };
 
@@ -53,7 +59,8 @@ std::string serial_text(std::uint32_t serial);
 // The serial number from that text; nothing when it is not in that form.
 std::optional<std::uint32_t> serial_from_text(std::string_view text);
 
-// The record as UTF-8 text, CR LF lines, ending with its complete line and a check over every value.
+// The record as UTF-8 text, CR LF lines, its values ending with the complete line and a check over every value;
+// after the check the empty folders, a comment line each.
 std::string write(const Record& record);
 
 // The record, or nothing when the text is damaged, edited, incomplete or not a record: any change of

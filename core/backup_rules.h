@@ -22,6 +22,9 @@ bool path_fits(std::size_t units, bool folder);
 // The path of an entry in the backup: the backup folder, a backslash and the entry's path below the root.
 std::size_t backup_path_length(std::string_view backup_folder, std::string_view relative);
 
+// FAT in any of its widths (FAT, FAT12, FAT16, FAT32).
+bool fat(std::string_view file_system);
+
 // FAT and FAT32 hold files below 4 GiB only.
 inline constexpr std::uint64_t kFatFileLimit = std::uint64_t{1} << 32;
 bool too_big_for(std::string_view file_system, std::uint64_t size);
@@ -31,6 +34,11 @@ bool too_big_for(std::string_view file_system, std::uint64_t size);
 // here is granted FAT's 2 s, as network drives and others may round as coarsely.
 std::uint64_t time_granularity(std::string_view file_system);
 bool same_time(std::uint64_t original, std::uint64_t copy, std::string_view file_system);
+
+// FAT keeps local time, so a change of daylight saving moves every time read from it by exactly one hour:
+// whether two times of a FAT volume lie an hour apart, either way, within what it keeps of a time. Never on
+// another file system (exFAT keeps the offset from UTC with each time).
+bool an_hour_apart_on_fat(std::uint64_t earlier_read, std::uint64_t now_read, std::string_view file_system);
 
 bool fits_free_space(std::uint64_t needed, std::uint64_t free_bytes);
 

@@ -28,11 +28,25 @@ struct Inspect : ::testing::Test {
     AppHarness h;
     fs::path keep = h.target / "+Vemokeep";
 
-    // A complete backup as a run leaves it: the folder, its manifest and its record naming the manifest's hash.
+    // A complete backup as a run leaves it: the folder, its manifest and its record naming the manifest's hash,
+    // counting its folders and naming the empty ones `named` (all of them unless told; none, as an earlier version
+    // wrote it).
     vk::backup_record::Record back_up(const std::string& folder, std::uint64_t sequence,
-                                      const std::map<std::string, std::string>& files, bool with_manifest = true) {
+                                      const std::map<std::string, std::string>& files, bool with_manifest = true,
+                                      const std::vector<std::string>& empty = {},
+                                      std::optional<std::vector<std::string>> named = std::nullopt) {
         std::vector<vk::manifest::Entry> entries;
+        std::set<std::string> folders;
+        const auto with_parents = [&folders](const std::string& path) {
+            for (auto slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+                folders.insert(path.substr(0, slash));
+        };
+        for (const std::string& path : empty) {
+            fs::create_directories(keep / folder / path);
+            with_parents(path + "/");
+        }
         for (const auto& [path, bytes] : files) {
+            with_parents(path);
             AppHarness::write(keep / folder / path, bytes);
             std::string windows = "d:\\+Vemokeep\\" + folder + "\\" + path;
             std::replace(windows.begin(), windows.end(), '/', '\\');
@@ -47,6 +61,8 @@ struct Inspect : ::testing::Test {
         record.serial = kSerial;
         record.label = "STICK";
         record.files = files.size();
+        record.folders = folders.size();
+        record.empty_folders = named.value_or(empty);
         record.program = "+Vemokeep v1.0.1.9";
         if (with_manifest) {
             const std::string text = vk::manifest::write(folder, entries);
@@ -70,6 +86,7 @@ const std::map<std::string, std::string> kFiles{
     {"empty.txt", ""},
     {"photos/2026/a.jpg", std::string(3 << 20, '\x5A')}, // more than one chunk of the hashing
 };
+const std::vector<std::string> kEmpty{"empty", "photos/none"};
 
 } // namespace
 
@@ -108,6 +125,7 @@ TEST_F(Inspect, WhatTheCheckFinds) {
         const char* what;
         std::function<void(Inspect&)> after; // what happened to the backup since
         Checked expected;
+        std::optional<std::vector<std::string>> named{}; // the empty folders the record names, when not all
     };
     const std::string folder = "+Vemokeep_2026-12-24";
     const fs::path in = keep / folder;
@@ -145,11 +163,57 @@ TEST_F(Inspect, WhatTheCheckFinds) {
          [&](Inspect&) { fs::rename(manifest, keep / (folder + ".SHA256")); },
          {.no_manifest = true}},
         {"the folder gone", [&](Inspect&) { fs::remove_all(in); }, {.unreadable = "d:\\+Vemokeep\\" + folder}},
+        {"an empty folder removed",
+         [&](Inspect&) { fs::remove(in / "photos" / "none"); },
+         {.intact = 4, .missing = {"photos/none/"}}},
+        {"a folder removed with its file",
+         [&](Inspect&) { fs::remove_all(in / "docs"); },
+         {.intact = 3, .missing = {"docs/", "docs/plan.txt"}}},
+        {"folders added, one with a file",
+         [&](Inspect&) {
+             fs::create_directories(in / "later");
+             AppHarness::write(in / "photos" / "more" / "b.jpg", "new");
+         },
+         {.intact = 4, .added = {"later/", "photos/more/", "photos/more/b.jpg"}}},
+        {"a junction inside to a folder elsewhere, not walked into",
+         [&](Inspect& t) {
+             AppHarness::write(t.h.root / "outside" / "theirs.txt", "not the backup's");
+             fs::create_directory_symlink(t.h.root / "outside", in / "elsewhere");
+         },
+         {.intact = 4, .added = {"elsewhere/"}}},
+        {"a folder of the backup now a junction to its copy",
+         [&](Inspect& t) {
+             fs::rename(in / "docs", t.h.root / "docs");
+             fs::create_directory_symlink(t.h.root / "docs", in / "docs");
+         },
+         {.intact = 3, .missing = {"docs/plan.txt"}, .changed = {"docs/"}}},
+        {"the backup folder itself now a junction to its copy",
+         [&](Inspect& t) {
+             fs::rename(in, t.h.root / "copy");
+             fs::create_directory_symlink(t.h.root / "copy", in);
+         },
+         {.linked = true}},
+        {"an empty folder removed, the record naming none",
+         [&](Inspect&) { fs::remove(in / "empty"); },
+         {.intact = 4, .unnamed_missing = 1},
+         std::vector<std::string>{}},
+        {"an empty folder removed, the record's list cut short: counted, not named",
+         [&](Inspect&) { fs::remove(in / "empty"); },
+         {.intact = 4, .unnamed_missing = 1},
+         std::vector<std::string>{"photos/none"}},
+        {"an empty folder added, the record naming none",
+         [&](Inspect&) { fs::create_directories(in / "later"); },
+         {.intact = 4, .unnamed_added = 1},
+         std::vector<std::string>{}},
+        {"a folder with a file removed, the record naming none",
+         [&](Inspect&) { fs::remove_all(in / "docs"); },
+         {.intact = 3, .missing = {"docs/", "docs/plan.txt"}},
+         std::vector<std::string>{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(keep);
-        back_up(folder, 1, kFiles);
+        back_up(folder, 1, kFiles, true, kEmpty, c.named);
         const auto backups = known(); // as the window lists them before the check
         ASSERT_EQ(backups.size(), 1u);
         c.after(*this);
@@ -167,6 +231,9 @@ TEST_F(Inspect, WhatTheCheckFinds) {
         EXPECT_EQ(found.missing, c.expected.missing);
         EXPECT_EQ(found.changed, c.expected.changed);
         EXPECT_EQ(found.added, c.expected.added);
+        EXPECT_EQ(found.unnamed_missing, c.expected.unnamed_missing);
+        EXPECT_EQ(found.unnamed_added, c.expected.unnamed_added);
+        EXPECT_EQ(found.linked, c.expected.linked);
         EXPECT_EQ(found.damaged_manifest, c.expected.damaged_manifest);
         EXPECT_EQ(found.no_manifest, c.expected.no_manifest);
         EXPECT_EQ(found.unreadable, c.expected.unreadable);

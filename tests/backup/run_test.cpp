@@ -4,6 +4,7 @@
 #include "core/backup_record.h"
 #include "core/manifest.h"
 #include "tests/support/app_harness.h"
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -45,6 +46,13 @@ vk::backup::Request asked(std::optional<Drive> stick, std::optional<Drive> targe
     return request;
 }
 
+// Every file's last-write time in the folder moved by `by`: on FAT, what a change of daylight saving does.
+void shift_times(const fs::path& folder, std::chrono::seconds by) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            fs::last_write_time(entry.path(), fs::last_write_time(entry.path()) + by);
+}
+
 } // namespace
 
 TEST(BackupPipeline, RequestsAndTheirOutcomes) {
@@ -66,8 +74,17 @@ TEST(BackupPipeline, RequestsAndTheirOutcomes) {
             }
         };
     };
+    const std::vector<std::string> last_three = {kDated + "_1", kDated + "_1.ini", kDated + "_1.sha256",
+                                                 kDated + "_2", kDated + "_2.ini", kDated + "_2.sha256",
+                                                 kDated + "_3", kDated + "_3.ini", kDated + "_3.sha256"};
+    std::vector<std::string> all_four = {kDated, kDated + ".ini", kDated + ".sha256"};
+    all_four.insert(all_four.end(), last_three.begin(), last_three.end());
     const Case cases[] = {
-        {"a backup and its record", asked(kE, kD, "AB"), {}, Why::None, {kDated + "_AB", kDated + "_AB.ini", kDated + "_AB.sha256"}},
+        {"a backup and its record",
+         asked(kE, kD, "AB"),
+         {},
+         Why::None,
+         {kDated + "_AB", kDated + "_AB.ini", kDated + "_AB.sha256"}},
         {"nothing chosen", asked(kE, std::nullopt), {}, Why::NoDrive, {}, {}},
         {"the program's drive unknown", asked(std::nullopt, kD), {}, Why::NoStick, {}, {}},
         {"onto the stick: no record", asked(kE, kE), {}, Why::None, {}},
@@ -102,22 +119,60 @@ TEST(BackupPipeline, RequestsAndTheirOutcomes) {
          asked(kE, kD, "", 3),
          backed_up(3),
          Why::None,
-         {kDated + "_1", kDated + "_1.ini", kDated + "_1.sha256", kDated + "_2", kDated + "_2.ini", kDated + "_2.sha256",
-          kDated + "_3", kDated + "_3.ini", kDated + "_3.sha256"},
+         last_three,
          {Checking::Stick, Checking::Nothing, Checking::Backup},
          1},
-        {"all of four",
-         asked(kE, kD, "", 0),
-         backed_up(3),
+        {"the last 3 of four on FAT, daylight saving changed since: the oldest goes all the same",
+         asked(kE, kD, "", 3),
+         [&](AppHarness& h, ScriptedWindow& w) {
+             h.configure([](auto& config) {
+                 config.volumes['d'] = {.ready = true,
+                                        .serial = 0xFA7,
+                                        .file_system = "FAT32",
+                                        .free_bytes = 1u << 30,
+                                        .total_bytes = 2u << 30};
+             });
+             backed_up(3)(h, w);
+             for (const char* folder : {"", "_1", "_2"})
+                 shift_times(h.target / "+Vemokeep" / (kDated + folder), -std::chrono::hours(1));
+         },
          Why::None,
-         {kDated, kDated + ".ini", kDated + ".sha256", kDated + "_1", kDated + "_1.ini", kDated + "_1.sha256",
-          kDated + "_2", kDated + "_2.ini", kDated + "_2.sha256", kDated + "_3", kDated + "_3.ini", kDated + "_3.sha256"}},
-        {"a close asked for while the backup's content is checked: no record, no manifest", asked(kE, kD),
+         last_three,
+         {Checking::Stick, Checking::Nothing, Checking::Backup},
+         1},
+        {"the last 3 of four, the oldest's files set back since: it stays", asked(kE, kD, "", 3),
+         [&](AppHarness& h, ScriptedWindow& w) {
+             backed_up(3)(h, w);
+             shift_times(h.target / "+Vemokeep" / kDated, -std::chrono::seconds(10));
+         },
+         Why::None, all_four},
+        {"the last 3 of four, the oldest now a junction to where it was moved: it stays", asked(kE, kD, "", 3),
+         [&](AppHarness& h, ScriptedWindow& w) {
+             backed_up(3)(h, w);
+             // Still on the target, where the Recycle Bin would take it.
+             fs::rename(h.target / "+Vemokeep" / kDated, h.target / "moved");
+             fs::create_directory_symlink(h.target / "moved", h.target / "+Vemokeep" / kDated);
+         },
+         Why::None, all_four},
+        {"so many empty folders that naming them would outgrow the record: recorded, without their names",
+         asked(kE, kD),
+         [](AppHarness& h, ScriptedWindow&) {
+             // 360 paths of 200 characters: 78 KB of names.
+             for (int i = 0; i < 360; ++i)
+                 fs::create_directories(h.stick / (std::to_string(10 + i / 30) + std::string(98, 'x')) /
+                                        (std::to_string(10 + i % 30) + std::string(98, 'y')));
+         },
+         Why::None,
+         {kDated, kDated + ".ini", kDated + ".sha256"}},
+        {"all of four", asked(kE, kD, "", 0), backed_up(3), Why::None, all_four},
+        {"a close asked for while the backup's content is checked: no record, no manifest",
+         asked(kE, kD),
          [](AppHarness& h, ScriptedWindow& w) {
              AppHarness::write(h.stick / "big.bin", std::string(8u << 20, 'x'));
              w.close_while_hashing = true;
          },
-         Why::NotChecked, {kDated}},
+         Why::NotChecked,
+         {kDated}},
     };
     for (const Case& c : cases) {
         AppHarness h;

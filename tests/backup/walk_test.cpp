@@ -88,8 +88,8 @@ TEST(Walk, FindsEveryEntryHoweverDeepAndNamesAFolderItCannotList) {
         EXPECT_EQ(walk.unreadable, "e:\\A\\B\\C\\D");
         // An earlier backup that cannot be read whole is not as its record says.
         const auto record = record_of(t.h.system.files, "e:\\A");
-        EXPECT_TRUE(vk::backup::as_recorded(*t.h.system.files, "e:\\A", record));
-        EXPECT_FALSE(vk::backup::as_recorded(t.files, "e:\\A", record));
+        EXPECT_TRUE(vk::backup::as_recorded(*t.h.system.files, "e:\\A", record, "NTFS"));
+        EXPECT_FALSE(vk::backup::as_recorded(t.files, "e:\\A", record, "NTFS"));
     }
     Tree t;
     int asked = 0;

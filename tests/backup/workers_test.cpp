@@ -14,25 +14,42 @@
 using vk::backup::on_workers;
 using vk::backup::Take;
 
-TEST(Workers, EachIndexOnceHoweverMany) {
+// The calling thread hears `between` while steps are under way: not at all when the workers end first.
+TEST(Workers, EachIndexOnceHoweverManyAndTheCallerAskedOnlyOnItsThread) {
+    const auto caller = std::this_thread::get_id();
     for (const Take take : {Take::Upwards, Take::FromBothEnds}) {
         for (const std::size_t count : {0u, 1u, 2u, 3u, 5000u}) {
             SCOPED_TRACE(take == Take::Upwards ? "upwards" : "from both ends");
             std::vector<std::atomic<int>> seen(count);
-            int asked = 0;
+            bool elsewhere = false;
             EXPECT_TRUE(on_workers(
                 count, [&](std::size_t i) { ++seen[i]; },
                 [&] {
-                    ++asked;
+                    elsewhere = elsewhere || std::this_thread::get_id() != caller;
                     return true;
                 },
                 take))
                 << count;
             for (std::size_t i = 0; i < count; ++i)
                 EXPECT_EQ(seen[i].load(), 1) << count << " at " << i;
-            EXPECT_GE(asked, 1) << "the calling thread was never asked";
+            EXPECT_FALSE(elsewhere) << "asked on a worker";
         }
     }
+    // A step that lasts until the caller is asked: it is asked meanwhile (given up on after a while, so that a
+    // caller never asked fails rather than hangs).
+    std::atomic<bool> asked{false};
+    EXPECT_TRUE(on_workers(
+        1,
+        [&](std::size_t) {
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!asked.load() && std::chrono::steady_clock::now() < give_up)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&] {
+            asked = true;
+            return true;
+        }));
+    EXPECT_TRUE(asked.load()) << "the calling thread was never asked while a step went on";
 }
 
 // From both ends the last index is among the first taken, beside the first; upwards it comes last.

@@ -3,6 +3,7 @@
 #include "checking/frm_check.h"
 #include "core/backup_record.h"
 #include "core/error.h"
+#include "core/text.h"
 #include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 #include <thread>
@@ -59,6 +60,7 @@ struct CheckWindow : ::testing::Test {
         h.system.hashing = &gated;
         AppHarness::write(h.stick / "notes.txt", "hello\r\n");
         AppHarness::write(h.stick / "docs" / "plan.txt", "the plan");
+        fs::create_directories(h.stick / "empty");
         AppHarness::write(h.settings(), kEnglishFile);
     }
     vk::forms::Form& main() { return h.form("Hauptform"); }
@@ -109,6 +111,15 @@ struct CheckWindow : ::testing::Test {
     }
     std::string recorded(const std::string& folder = kDated) {
         return h.system.files->read_unicode_text("d:\\+Vemokeep\\" + folder + ".ini", 65536);
+    }
+    // The record as an earlier version wrote it, which counts the empty folders without naming them.
+    void name_no_folders() {
+        const std::string record = recorded();
+        std::string kept;
+        for (std::string_view text = record; !text.empty();)
+            if (const std::string_view line = vk::text::take_line(text); !line.starts_with(";EmptyFolder="))
+                kept += std::string(line) + "\r\n";
+        h.system.files->write_unicode_text("d:\\+Vemokeep\\" + kDated + ".ini", kept);
     }
     // The stick's own identity and serial, as its first backup wrote them, for a record made by hand.
     vk::backup_record::Record stick_record(const std::string& folder) {
@@ -258,6 +269,34 @@ TEST_F(CheckWindow, SaysWhatTheCheckFound) {
              AppHarness::write(in / "z.txt", "");
          },
          kEnglishFile, "Missing: 1, first: notes.txt\nAdded: 2, first: Notes.txt"},
+        {"an empty folder removed", [&] { fs::remove(in / "empty"); }, kEnglishFile, "Missing: 1, first: empty/"},
+        {"a folder added, in German", [&] { fs::create_directories(in / "neu"); }, kGermanFile,
+         "Hinzugef\u00fcgt: 1, zuerst: neu/"},
+        {"a junction inside, to a folder elsewhere",
+         [&] {
+             AppHarness::write(h.root / "outside" / "theirs.txt", "not the backup's");
+             fs::create_directory_symlink(h.root / "outside", in / "elsewhere");
+         },
+         kEnglishFile, "Added: 1, first: elsewhere/"},
+        {"an empty folder removed, the record naming none, in German",
+         [&] {
+             name_no_folders();
+             fs::remove(in / "empty");
+         },
+         kGermanFile, "Fehlt: 1 leerer Ordner"},
+        {"an empty folder added, the record naming none",
+         [&] {
+             name_no_folders();
+             fs::create_directories(in / "new");
+         },
+         kEnglishFile, "Added: 1 folder"},
+        {"the backup itself now a link to its copy",
+         [&] {
+             fs::remove_all(h.root / "copy");
+             fs::rename(in, h.root / "copy");
+             fs::create_directory_symlink(h.root / "copy", in);
+         },
+         kEnglishFile, "The backup is a link to another place", false},
         {"the manifest damaged", [&] { AppHarness::write(keep / (kDated + ".sha256"), "damaged"); }, kGermanFile,
          "Das Pr\u00fcfprotokoll ist besch\u00e4digt", false},
         {"the manifest gone", [&] { fs::remove(keep / (kDated + ".sha256")); }, kEnglishFile, "No manifest", false},

@@ -1,6 +1,7 @@
 // Backup records: what reads back, what counts as unknown, and which backups the keeping rule prunes.
 #include "core/backup_keeping.h"
 #include "core/backup_record.h"
+#include "core/text.h"
 #include <gtest/gtest.h>
 
 using namespace vk;
@@ -86,16 +87,38 @@ TEST(BackupRecord, ALinkedBackupSaysHowManyFilesItLinkedCopiedAndProtected) {
     const auto earlier = backup_record::read(first_version);
     ASSERT_TRUE(earlier) << "the check of the first linking form changed";
     EXPECT_EQ(earlier->linking, (Record::Linking{.linked = 10, .copied = 2, .protected_files = 0}));
-    // Counts that do not add up to the files, more protected than there are, or a key left out, are no record.
-    for (const auto& counts : {Record::Linking{.linked = 10, .copied = 3}, Record::Linking{10, 2, 13}}) {
+    // Counts that do not add up to the files (more, fewer, or so many that their sum wraps round to them), more
+    // protected than there are, or a key left out, are no record.
+    for (const auto& counts :
+         {Record::Linking{.linked = 10, .copied = 3}, Record::Linking{.linked = 10, .copied = 1},
+          Record::Linking{.linked = ~std::uint64_t{0}, .copied = 13}, Record::Linking{10, 2, 13}}) {
         Record wrong = sample();
         wrong.linking = counts;
         EXPECT_FALSE(backup_record::read(backup_record::write(wrong)))
-            << counts.copied << " " << counts.protected_files;
+            << counts.linked << " " << counts.copied << " " << counts.protected_files;
     }
     EXPECT_FALSE(backup_record::read(replaced(text, "Copied=2\r\n", "")));
     EXPECT_FALSE(backup_record::read(replaced(text, "Linked=10", "Linked=9")));
     EXPECT_FALSE(backup_record::read(replaced(text, "Protected=12", "Protected=11")));
+}
+
+TEST(BackupRecord, EmptyFoldersFollowTheCheckAsLinesEarlierReadersPassOver) {
+    Record with = sample();
+    with.empty_folders = {"empty", "photos/2026/none", "; odd = name"};
+    const std::string text = backup_record::write(with);
+    EXPECT_EQ(backup_record::read(text), with);
+    // What a reader of an earlier version takes of it, passing over comment lines, is the record without them:
+    // the same values under the same check.
+    const std::string without = backup_record::write(sample());
+    EXPECT_EQ(text.substr(0, without.size()), without);
+    for (std::string_view rest = std::string_view(text).substr(without.size()); !rest.empty();) {
+        const std::string_view line = vk::text::take_line(rest);
+        EXPECT_TRUE(line.empty() || line.front() == ';') << line;
+    }
+    // The list is no value: edited, it leaves the record valid, and the folder count tells the check.
+    EXPECT_EQ(backup_record::read(replaced(text, "=empty\r\n", "=other\r\n"))->empty_folders,
+              (std::vector<std::string>{"other", "photos/2026/none", "; odd = name"}));
+    EXPECT_EQ(backup_record::read(text + "; looked at\r\n"), with) << "a comment of the user's is no folder";
 }
 
 TEST(BackupRecord, EarlierRecordsReadWithoutIdentityOrSequence) {
@@ -282,23 +305,46 @@ TEST(BackupKeeping, SequenceFollowsThisSticksHighestOnTheTarget) {
 }
 
 TEST(BackupKeeping, UnchangedOnlyWhenTheFolderHoldsExactlyItsRecord) {
+    constexpr std::uint64_t kSecond = 10'000'000, kHour = 3600 * kSecond;
     const Record r = sample();
     const backup_keeping::Found same{.files = r.files, .folders = r.folders, .bytes = r.bytes, .newest = r.newest};
-    EXPECT_TRUE(backup_keeping::unchanged(r, same));
     struct Case {
         const char* what;
+        const char* file_system;
         void (*edit)(backup_keeping::Found&);
+        bool unchanged;
     };
     const Case cases[] = {
-        {"a file added", [](backup_keeping::Found& f) { ++f.files; }},
-        {"a folder removed", [](backup_keeping::Found& f) { --f.folders; }},
-        {"bytes changed", [](backup_keeping::Found& f) { ++f.bytes; }},
-        {"a file written since", [](backup_keeping::Found& f) { f.newest += 10'000'000; }},
-        {"a reparse point inside", [](backup_keeping::Found& f) { f.reparse = true; }},
+        {"as recorded", "NTFS", [](backup_keeping::Found&) {}, true},
+        {"as recorded on FAT", "FAT32", [](backup_keeping::Found&) {}, true},
+        {"a file added", "NTFS", [](backup_keeping::Found& f) { ++f.files; }, false},
+        {"a folder removed", "NTFS", [](backup_keeping::Found& f) { --f.folders; }, false},
+        {"bytes changed", "NTFS", [](backup_keeping::Found& f) { ++f.bytes; }, false},
+        {"a file written since", "NTFS", [](backup_keeping::Found& f) { f.newest += kSecond; }, false},
+        {"the newest file set back", "NTFS", [](backup_keeping::Found& f) { f.newest -= kSecond; }, false},
+        {"the newest file set back on FAT", "FAT32", [](backup_keeping::Found& f) { f.newest -= 2 * kSecond; }, false},
+        {"a reparse point inside", "NTFS", [](backup_keeping::Found& f) { f.reparse = true; }, false},
+        // FAT keeps local time: after a change of daylight saving every time reads an hour off.
+        {"an hour later on FAT32", "FAT32", [](backup_keeping::Found& f) { f.newest += kHour; }, true},
+        {"an hour earlier on FAT", "FAT", [](backup_keeping::Found& f) { f.newest -= kHour; }, true},
+        {"an hour and FAT's two seconds", "FAT16", [](backup_keeping::Found& f) { f.newest += kHour + 2 * kSecond; },
+         true},
+        {"an hour and three seconds on FAT", "FAT32", [](backup_keeping::Found& f) { f.newest -= kHour + 3 * kSecond; },
+         false},
+        {"two hours on FAT", "FAT32", [](backup_keeping::Found& f) { f.newest += 2 * kHour; }, false},
+        {"an hour, and a file added, on FAT", "FAT32",
+         [](backup_keeping::Found& f) {
+             f.newest += kHour;
+             ++f.files;
+         },
+         false},
+        {"an hour on NTFS", "NTFS", [](backup_keeping::Found& f) { f.newest += kHour; }, false},
+        {"an hour on exFAT, whose times carry their offset", "exFAT",
+         [](backup_keeping::Found& f) { f.newest += kHour; }, false},
     };
     for (const Case& c : cases) {
         backup_keeping::Found found = same;
         c.edit(found);
-        EXPECT_FALSE(backup_keeping::unchanged(r, found)) << c.what;
+        EXPECT_EQ(backup_keeping::unchanged(r, found, c.file_system), c.unchanged) << c.what;
     }
 }
