@@ -245,7 +245,7 @@ TEST_F(Link, KeepingTheLastThreeOfFiveLinkedBackupsLeavesThoseThreeWhole) {
 TEST_F(Link, AFileRewrittenWithItsTimePutBackIsCopiedWithItsNewContent) {
     const std::wstring checked = env(L"VEMOKEEP_E2E_CHECKED");
     const std::wstring onto = checked.empty() ? target_ : checked;
-    write_file(initials_path(), "LINK"); // folder names of their own beside the other cases' on O:
+    write_file(initials_path(), "\"LINK\"\r\n"); // folder names of their own beside the other cases' on O:
     const std::wstring first = run(onto);
     ASSERT_FALSE(first.empty());
     const std::string rewritten = random_bytes(5000, 99);

@@ -84,7 +84,8 @@ TEST_F(Stick, FirstStartInEnglishBacksUpTheWholeStick) {
     const Tree after = snapshot(stick_);
     EXPECT_THAT(differences(before, outside(after, from_root(L"+Vemo"))), IsEmpty());
     EXPECT_THAT(names_in(in_home(kProgramFolder)),
-                testing::UnorderedElementsAre(L"+Vemokeep_initialen.txt", L"+Vemo.ini", L"+Vemokeep_ID.txt"));
+                testing::UnorderedElementsAre(L"+Vemokeep_initialen.txt", L"+Vemo.ini", L"+Vemokeep_ID.txt",
+                                              L"+Vemokeep_Targets.ini"));
     EXPECT_THAT(settings(), ElementsAre(std::pair{std::string("Hauptform"),
                                                   std::vector<std::string>{"Drive1=" + std::to_string(drive_position)}},
                                         std::pair{std::string("frmLanguages"),

@@ -63,7 +63,17 @@ wchar_t letter_of(const std::wstring& drive) {
     return drive.empty() ? L'?' : drive[0];
 }
 
-std::vector<std::string> backup_differences(const Tree& stick, const Tree& backup) {
+std::vector<std::string> backup_differences(const Tree& stick_tree, const Tree& backup_tree) {
+    // The stick's note of its last backups is written after each backup: the backup holds the one before.
+    const auto without_note = [](Tree tree) {
+        const std::wstring note = L"+Vemo\\+Vemokeep\\+Vemokeep_Targets.ini";
+        std::erase_if(tree, [&](const auto& item) {
+            const std::wstring& path = item.first;
+            return path.size() >= note.size() && _wcsicmp(path.c_str() + path.size() - note.size(), note.c_str()) == 0;
+        });
+        return tree;
+    };
+    const Tree stick = without_note(stick_tree), backup = without_note(backup_tree);
     const auto strict = differences(stick, backup, Folders::KeepAttributes, 5);
     auto loose = differences(stick, backup, Folders::AnyAttributes);
     if (loose.empty() && !strict.empty())
