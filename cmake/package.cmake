@@ -1,7 +1,8 @@
-# The release: `--target package` makes two ZIPs per Windows build, each with a SHA-256 file beside it, in
-# VK_RELEASE_DIR (build/<preset>/release unless told otherwise):
+# The release: `--target package` makes two ZIPs and an installer per Windows build, each with a SHA-256 file
+# beside it, in VK_RELEASE_DIR (build/<preset>/release unless told otherwise):
 #   +Vemokeep-<version>-<arch>.zip              the exe, README.txt and NOTICE.txt, to unpack onto the stick root
 #   +Vemokeep-<version>-<arch>-PortableApps.zip the app's folder in the PortableApps.com Format
+#   <AppID>_<version>.paf.exe                   that folder's tree as the format's installer (package/installer.nsi.in)
 # cmake/pack_release.py packs them reproducibly, with the commit's time. The version is the project's; the
 # product's name, web address and lines come from core/product.h.
 
@@ -19,6 +20,8 @@ else()
   set(VK_REQUIRES_64BIT_OS yes)
 endif()
 set(VK_VERSION ${PROJECT_VERSION})
+# The format's name for an app's installer: its AppID and version.
+set(VK_PAF_NAME "${VK_PORTABLE_ID}_${VK_VERSION}.paf.exe")
 
 function(vk_product_text variable constant)
   file(STRINGS ${CMAKE_SOURCE_DIR}/core/product.h line REGEX "${constant} = \"")
@@ -41,6 +44,10 @@ foreach(file README.txt NOTICE.txt)
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/package/help.html.in ${VK_PACKAGE_FILES}/help.html @ONLY NEWLINE_STYLE CRLF)
 configure_file(${CMAKE_SOURCE_DIR}/package/appinfo.ini.in ${VK_APPINFO}/appinfo.ini @ONLY NEWLINE_STYLE CRLF)
+file(STRINGS ${CMAKE_SOURCE_DIR}/package/appinfo.ini.in VK_FORMAT_VERSION REGEX "^Version=")
+string(REPLACE "Version=" "" VK_FORMAT_VERSION "${VK_FORMAT_VERSION}")
+set(VK_INSTALLER_SCRIPT ${VK_PACKAGE_FILES}/installer.nsi)
+configure_file(${CMAKE_SOURCE_DIR}/package/installer.nsi.in ${VK_INSTALLER_SCRIPT} @ONLY)
 
 # The menu icons, drawn by the script that draws the exe's own icon.
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
@@ -74,14 +81,17 @@ endforeach()
 list(JOIN VK_MANIFEST_LINES "\n" VK_MANIFEST)
 file(GENERATE OUTPUT ${VK_PACKAGE_MANIFEST} CONTENT "${VK_MANIFEST}\n")
 
+find_program(VK_MAKENSIS makensis REQUIRED)
 set(VK_PACK_COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/pack_release.py
-  --manifest ${VK_PACKAGE_MANIFEST} --source ${CMAKE_SOURCE_DIR})
+  --manifest ${VK_PACKAGE_MANIFEST} --source ${CMAKE_SOURCE_DIR}
+  --installer ${VK_PAF_NAME} --installer-tree ${VK_PORTABLE_ZIP} --installer-script ${VK_INSTALLER_SCRIPT}
+  --makensis ${VK_MAKENSIS})
 # Builds only what goes into the ZIPs, then packs them. (A tree from when CPack made the ZIPs still holds its
 # config, for which CMake keeps the name "package" to itself.)
 file(REMOVE ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake)
 add_custom_target(package
   COMMAND ${VK_PACK_COMMAND} --out ${VK_RELEASE_DIR}
-  COMMENT "Packing the release ZIPs into ${VK_RELEASE_DIR}"
+  COMMENT "Packing the release ZIPs and the installer into ${VK_RELEASE_DIR}"
   VERBATIM)
 add_dependencies(package vemokeep vk_app_icons)
 
@@ -90,9 +100,8 @@ if(BUILD_TESTING)
   set(VK_PACKAGE_TEST_DIR ${CMAKE_BINARY_DIR}/tests/package)
   add_test(NAME package_${VK_ARCH}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/package/check_package.py
-      --packer ${CMAKE_SOURCE_DIR}/cmake/pack_release.py --manifest ${VK_PACKAGE_MANIFEST}
       --source ${CMAKE_SOURCE_DIR} --out ${VK_PACKAGE_TEST_DIR}
-      --version ${VK_VERSION} --arch ${VK_ARCH} --exe $<TARGET_FILE:vemokeep>)
+      --version ${VK_VERSION} --arch ${VK_ARCH} --exe $<TARGET_FILE:vemokeep> -- ${VK_PACK_COMMAND})
   set_tests_properties(package_${VK_ARCH} PROPERTIES FIXTURES_SETUP vk_release_zips TIMEOUT 300)
   # The release made twice, from two copies of the tree elsewhere: the same bytes both times.
   add_test(NAME reproducible_${VK_ARCH} COMMAND ${CMAKE_SOURCE_DIR}/tests/package/check-reproducible.sh ${VK_ARCH})
@@ -103,4 +112,11 @@ if(BUILD_TESTING)
   set_tests_properties(package_e2e_${VK_ARCH} PROPERTIES FIXTURES_REQUIRED vk_release_zips
     RUN_SERIAL TRUE RESOURCE_LOCK vk_wine_drives TIMEOUT 1200)
   vk_test_report(package_e2e_${VK_ARCH})
+  # The installer run as the platform runs it: a fresh install that the first-run case starts from, an install over
+  # it that keeps the user's files, and destinations that cannot be written.
+  add_test(NAME package_installer_${VK_ARCH}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/package/run-installer.sh ${VK_PACKAGE_TEST_DIR} $<TARGET_FILE:test_e2e>)
+  set_tests_properties(package_installer_${VK_ARCH} PROPERTIES FIXTURES_REQUIRED vk_release_zips
+    RUN_SERIAL TRUE RESOURCE_LOCK vk_wine_drives TIMEOUT 1200)
+  vk_test_report(package_installer_${VK_ARCH})
 endif()

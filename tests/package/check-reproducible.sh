@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the release of one target twice, as two machines would from one commit: from two copies of the tree at
-# different absolute paths, in different time zones and with different umasks. The exes, ZIPs and checksums must
-# be the same byte for byte.
+# different absolute paths, in different time zones and with different umasks. The exes, ZIPs, installers and
+# checksums must be the same byte for byte.
 set -euo pipefail
 
 if [[ $# -ne 1 || ($1 != win32 && $1 != win64) ]]; then
@@ -47,14 +47,14 @@ compare() {
 }
 compare "$scratch/a/out/$arch-build/+Vemokeep.exe" "$scratch/another/out/$arch-build/+Vemokeep.exe"
 made=0
-for file in "$scratch/a/out/"+Vemokeep-*; do
+for file in "$scratch/a/out/"+Vemokeep-* "$scratch/a/out/"VemokeepPortable*.paf.exe*; do
     [[ -f $file ]] || continue
     compare "$file" "$scratch/another/out/$(basename "$file")"
     made=$((made + 1))
 done
-if [[ $made -ne 4 ]]; then
-    echo "check-reproducible: the release of $arch made $made files, wants two ZIPs and their checksums"
+if [[ $made -ne 6 ]]; then
+    echo "check-reproducible: the release of $arch made $made files, wants two ZIPs, the installer and their checksums"
     status=1
 fi
-[[ $status -eq 0 ]] && echo "check-reproducible: $arch: the exe, both ZIPs and their checksums are the same from both trees"
+[[ $status -eq 0 ]] && echo "check-reproducible: $arch: the exe, both ZIPs, the installer and their checksums are the same from both trees"
 exit $status

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Packs the release into a folder of its own, as `--target package` does, and checks what a user gets: the
-files of each ZIP, their times and modes, the PortableApps.com appinfo.ini (the package's own AppID, 64-bit
-marked, licence keys as NOTICE.txt says) and icons, the version everywhere, and the SHA-256 files."""
+"""Packs the release into a folder of its own with the packing command given after `--`, as `--target package`
+does, and checks what a user gets: the files of each ZIP, their times and modes, the PortableApps.com appinfo.ini
+(the package's own AppID, 64-bit marked, licence keys as NOTICE.txt says) and icons, the version everywhere, the
+installer's name and version resource, and the SHA-256 files. What the installer installs is tried under Wine
+(run-installer.sh)."""
 
 import argparse
 import configparser
@@ -148,7 +150,7 @@ def check_appinfo(problems, data, version, files, arch, notice):
     problems.check(start == EXE and f"{folder}/{start}" in files, f"appinfo.ini: Start={start!r} does not name the exe in {folder}/")
 
 
-def check_portable(problems, archive, files, built, version, arch):
+def check_portable(problems, archive, files, built, version, arch, installer):
     folder = PORTABLE[arch][0]
     appinfo = f"{folder}/App/AppInfo/"
     wanted = {f"{folder}/{EXE}", f"{folder}/help.html", f"{folder}/Other/NOTICE.txt", appinfo + "appinfo.ini",
@@ -164,12 +166,55 @@ def check_portable(problems, archive, files, built, version, arch):
     problems.check(help_html.lstrip().lower().startswith(b"<!doctype html>") and b"</html>" in help_html,
                    "help.html: not a whole HTML page")
     problems.check(f"<code>{folder}</code>".encode() in help_html, f"help.html: does not name the folder {folder}")
+    for name in (installer, f"{NAME}-{version}-{arch}.zip"):
+        problems.check(f"<code>{name}</code>".encode() in help_html, f"help.html: does not say when to take {name}")
     for s in ICON_PNGS:
         got = png_size(read(appinfo + f"appicon_{s}.png"))
         problems.check(got == (s, s, 8, 6), f"appicon_{s}.png: {got}, wants {s}x{s} truecolour with alpha")
     images = ico_images(read(appinfo + "appicon.ico") or bytes(6))
     needed = {(s, s, b) for s in (16, 32, 48) for b in (8, 32)}
     problems.check(needed <= images, f"appicon.ico: has {sorted(images)}, wants 16, 32 and 48 at 8 and 32 bits")
+
+
+def pe_header(data):
+    """The machine and the subsystem of a PE file, or None."""
+    if data[:2] != b"MZ":
+        return None
+    at = struct.unpack_from("<I", data, 0x3C)[0]
+    if data[at:at + 4] != b"PE\0\0":
+        return None
+    machine = struct.unpack_from("<H", data, at + 4)[0]
+    subsystem = struct.unpack_from("<H", data, at + 24 + 68)[0]
+    return machine, subsystem
+
+
+def version_string(data, key):
+    """A value of the version resource's string table: the key in UTF-16, its padding, the value up to its end."""
+    at = data.find(key.encode("utf-16-le") + b"\0\0")
+    if at < 0:
+        return None
+    at += 2 * len(key) + 2
+    while data[at:at + 2] == b"\0\0":
+        at += 2
+    end = at
+    while data[end:end + 2] != b"\0\0":
+        end += 2
+    return data[at:end].decode("utf-16-le")
+
+
+def check_installer(problems, name, data, version, arch):
+    folder, suffix, _ = PORTABLE[arch]
+    header = pe_header(data)
+    # A 32-bit program for both, so that a 32-bit Windows runs the 64-bit one and reads its refusal.
+    problems.check(header == (0x14C, 2), f"{name}: not a 32-bit Windows GUI program: {header}")
+    problems.check(fixed_file_version(data) == (version, version), f"{name}: version resource says {fixed_file_version(data)}")
+    strings = {"ProductName": f"{NAME} Portable{suffix}", "ProductVersion": version, "FileVersion": version,
+               "PortableApps.comAppID": folder, "OriginalFilename": name}
+    for key, wanted in strings.items():
+        got = version_string(data, key)
+        problems.check(got == wanted, f"{name}: version resource's {key} is {got!r}, wants {wanted!r}")
+    # No elevation: a user without administrator rights installs onto the stick.
+    problems.check(b'level="asInvoker"' in data, f"{name}: its manifest does not run it as the user who starts it")
 
 
 def commit_time(source):
@@ -197,24 +242,30 @@ def check_entries(problems, zip_name, archive, epoch):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("packer", "manifest", "source", "out", "version", "arch", "exe"):
+    for option in ("source", "out", "version", "arch", "exe"):
         parser.add_argument("--" + option, required=True)
+    parser.add_argument("packer", nargs="+", help="the packing command, after --")
     args = parser.parse_args()
 
     shutil.rmtree(args.out, ignore_errors=True)
-    run = subprocess.run([sys.executable, args.packer, "--manifest", args.manifest, "--source", args.source,
-                          "--out", args.out], capture_output=True, text=True)
+    run = subprocess.run(args.packer + ["--out", args.out], capture_output=True, text=True)
     if run.returncode != 0:
         print(run.stdout + run.stderr)
         return 1
     plain = f"{NAME}-{args.version}-{args.arch}.zip"
     portable = f"{NAME}-{args.version}-{args.arch}-PortableApps.zip"
+    installer = f"{PORTABLE[args.arch][0]}_{args.version}.paf.exe"
     made = sorted(n for n in os.listdir(args.out) if os.path.isfile(os.path.join(args.out, n)))
     problems = Problems()
-    problems.check(made == sorted([plain, plain + ".sha256", portable, portable + ".sha256"]),
-                   f"the packer made {made}, wants {plain} and {portable} with a .sha256 each")
+    wanted = sorted(n + end for n in (plain, portable, installer) for end in ("", ".sha256"))
+    problems.check(made == wanted, f"the packer made {made}, wants {plain}, {portable} and {installer} with a .sha256 each")
     built = open(args.exe, "rb").read()
     epoch = commit_time(args.source)
+
+    if problems.check(os.path.isfile(os.path.join(args.out, installer)), f"no {installer}"):
+        check_checksum(problems, args.out, installer)
+        check_installer(problems, installer, open(os.path.join(args.out, installer), "rb").read(), args.version,
+                        args.arch)
 
     for zip_name in (plain, portable):
         if not problems.check(os.path.isfile(os.path.join(args.out, zip_name)), f"no {zip_name}"):
@@ -233,13 +284,14 @@ def main():
                 check_exe(problems, f"{zip_name}: {EXE}", read(EXE), built, args.version)
                 for text in ("README.txt", "NOTICE.txt"):
                     check_text(problems, f"{zip_name}: {text}", read(text), args.version)
+                problems.check(installer.encode() in read("README.txt"), f"{zip_name}: README.txt does not name {installer}")
             else:
-                check_portable(problems, archive, files, built, args.version, args.arch)
+                check_portable(problems, archive, files, built, args.version, args.arch, installer)
 
     for p in problems:
         print(p)
     if not problems:
-        print(f"{plain}, {portable} and their checksums fine")
+        print(f"{plain}, {portable}, {installer} and their checksums fine")
     return 1 if problems else 0
 
 
