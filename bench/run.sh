@@ -108,9 +108,10 @@ clear_target() {
 check_copy() {
   local t=$1 what=$2 run=$3 dest=$4
   local want got
-  want=$(find "$stick" -type f | wc -l)
+  # The stick's note of its last backups is written after each backup, so the first backup has none: not counted.
+  want=$(find "$stick" -type f ! -name '+Vemokeep_Targets.ini' | wc -l)
   # A complete backup's record stands beside its folder, not inside it: not one of the stick's files.
-  got=$(($(find "$dest" -type f | wc -l) - $(find "$dest" -maxdepth 1 -type f \( -name '+Vemokeep_*.ini' -o -name '+Vemokeep_*.sha256' \) | wc -l)))
+  got=$(($(find "$dest" -type f ! -name '+Vemokeep_Targets.ini' | wc -l) - $(find "$dest" -maxdepth 1 -type f \( -name '+Vemokeep_*.ini' -o -name '+Vemokeep_*.sha256' \) | wc -l)))
   echo "$t $what $run files $got" >>"$results"
   echo "$t $what $run want $want" >>"$results"
   [ "$got" -eq "$want" ] || echo "bench: $t $what copied $got of $want files" >&2
