@@ -95,13 +95,15 @@ def build_installer(makensis, script, path, entries, epoch):
         sys.exit(f"pack_release: the installer's ZIP wants one folder at its top, has {sorted(tops)}")
     top = tops.pop() + "/"
     tree = sorted((inside[len(top):], file) for inside, file in entries)
+    # Even seconds, as the ZIP's times are: the installed files' times come out so.
+    stamp = epoch - epoch % 2
     with tempfile.TemporaryDirectory(prefix="vk-installer.") as scratch:
         stage = os.path.join(scratch, "tree")
         for inside, file in tree:
             staged = os.path.join(stage, inside)
             os.makedirs(os.path.dirname(staged), exist_ok=True)
             shutil.copyfile(file, staged)
-            os.utime(staged, (epoch, epoch))
+            os.utime(staged, (stamp, stamp))
         files = os.path.join(scratch, "files.nsh")
         with open(files, "w", encoding="utf-8") as f:
             f.write(installer_files(tree, stage))

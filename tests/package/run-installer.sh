@@ -81,8 +81,10 @@ snapshot() {
         xargs -0r sha256sum)
 }
 
-# The registry's keys and value names, whatever Wine itself refreshes in their values and times.
+# The registry's keys and value names, whatever Wine itself refreshes in their values and times. The Wine server
+# writes the registry's files when it ends: it is waited for first, so that what is read is what it holds.
 registry_names() {
+    wineserver -w
     python3 - "$WINEPREFIX"/*.reg <<'PY'
 import re, sys
 for path in sys.argv[1:]:
@@ -108,8 +110,8 @@ expect_tree() {
     while IFS= read -r file; do
         if ! cmp -s "$tree/$file" "$app/$file"; then
             fail "$app/$file is not the ZIP's"
-        elif [[ $(stat -c %Y "$app/$file") -ne $epoch ]]; then
-            fail "$app/$file dated $(stat -c %Y "$app/$file"), the commit $epoch"
+        elif [[ $(stat -c %Y "$app/$file") -ne $((epoch - epoch % 2)) ]]; then
+            fail "$app/$file dated $(stat -c %Y "$app/$file"), the commit $epoch (to even seconds, as the ZIP)"
         fi
     done < <(cd "$tree" && find . -type f -printf '%P\n')
 }
@@ -130,8 +132,9 @@ run_installer "$stick" '/DESTINATION=D:\PortableApps\' /SILENT
 app=$stick/PortableApps/$folder
 expect_tree "$app"
 expect_alone "$stick/PortableApps"
-[[ $(registry_names) == "$registry_before" ]] ||
-    fail "the install wrote to the registry: $(diff <(echo "$registry_before") <(registry_names) | grep '^>' | head -5)"
+# What the install added: Wine itself drops a few keys of a new prefix on its next run.
+registry_added=$(LC_ALL=C comm -13 <(LC_ALL=C sort <<<"$registry_before") <(registry_names | LC_ALL=C sort))
+[[ -z $registry_added ]] || fail "the install wrote to the registry: $(head -5 <<<"$registry_added")"
 
 echo "== the first run of the installed exe"
 VEMOKEEP_E2E_LAYOUT=$(vk_winpath "$stick") VEMOKEEP_E2E_HOME="PortableApps\\$folder" \
