@@ -1,6 +1,5 @@
 // Main window: a view that builds a request from the user's choices, runs it, and shows the outcome.
 #include "app/hauptform.h"
-#include "app/link_choice.h"
 #include "app/outcome_text.h"
 #include "backup/last.h"
 #include "backup/name.h"
@@ -9,6 +8,7 @@
 #include "core/window_names.h"
 #include "forms/program.h"
 #include "formstate/form_ini.h"
+#include "formstate/link_choice.h"
 #include "keeping/frm_backups.h"
 #include "language/language.h"
 #include "language/texts.h"
@@ -145,12 +145,12 @@ void Hauptform::build_menus() {
     control("mnuSicherungen").on_click = show(window_names::kBackups);
     control("mnuSicherungpruefen").on_click = show(window_names::kCheck);
     auto& link = control("mnuVerknuepfen");
-    choices_.link = load_link_choice(system_);
+    choices_.link = formstate::load_link_choice(system_);
     link.set_checked(choices_.link);
     link.on_click = [this, &link] {
         choices_.link = !choices_.link;
         link.set_checked(choices_.link);
-        store_link_choice(system_, choices_.link);
+        formstate::store_link_choice(system_, choices_.link);
     };
     control("mnuDisclaimer").on_click = show(window_names::kDisclaimer);
     control("mnuInfo").on_click = show(window_names::kInfo);
