@@ -177,9 +177,10 @@ void FormWindow::set_icon() {
         return;
     const WPARAM kinds[2] = {ICON_SMALL, ICON_BIG};
     for (int i = 0; i < 2; ++i) {
-        const int side = small_icon_side(dpi_);
-        IconHandle icon(static_cast<HICON>(
-            LoadImageA(GetModuleHandleA(nullptr), to_ansi(name).c_str(), IMAGE_ICON, side, side, LR_DEFAULTCOLOR)));
+        // Each at its own size: the system would only stretch a small one for Alt+Tab and the taskbar.
+        const SIZE size = icon_size(kinds[i] == ICON_BIG, dpi_);
+        IconHandle icon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), to_ansi(name).c_str(), IMAGE_ICON,
+                                                      size.cx, size.cy, LR_DEFAULTCOLOR)));
         if (icon)
             SendMessageA(hwnd_, WM_SETICON, kinds[i], reinterpret_cast<LPARAM>(icon.get()));
         icons_[i] = std::move(icon); // the one shown before goes once the window has let go of it
