@@ -1,7 +1,7 @@
 // The copy.
 #include "backup/copy.h"
+#include "backup/file_operation.h"
 #include "core/shell_record.h"
-#include "shellcopy/file_operation.h"
 
 namespace vk::backup {
 

@@ -1,11 +1,11 @@
 // Pruning the stick's older backups.
 #include "backup/keep.h"
+#include "backup/file_operation.h"
 #include "core/backup_record.h"
 #include "core/error.h"
 #include "core/manifest.h"
 #include "core/path.h"
 #include "core/shell_record.h"
-#include "shellcopy/file_operation.h"
 #include <algorithm>
 
 namespace vk::backup {

@@ -1,5 +1,6 @@
 // Linking a repeat backup's unchanged files to the last one.
 #include "backup/link.h"
+#include "backup/file_operation.h"
 #include "backup/keep.h"
 #include "backup/manifest.h"
 #include "backup/record.h"
@@ -10,7 +11,6 @@
 #include "core/path.h"
 #include "core/shell_record.h"
 #include "core/utf8.h"
-#include "shellcopy/file_operation.h"
 #include <algorithm>
 #include <atomic>
 #include <unordered_map>

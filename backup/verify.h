@@ -1,6 +1,7 @@
 // Step 5 of a run: whether everything arrived, after the copy. Some shells report success for a copy they
 // could not finish, and the user must never be told otherwise.
 #pragma once
+#include "backup/missing_list.h"
 #include "backup/reason.h"
 #include "backup/walk.h"
 #include "core/drive.h"
@@ -12,13 +13,6 @@
 #include <vector>
 
 namespace vk::backup {
-
-struct Missing {
-    std::string path; // below the stick's root
-    // Changed: same kind and size, but another last-write time than the walk found: the file was written
-    // while it was copied, and the copy may hold some of each.
-    enum class What { Missing, OtherKind, OtherSize, Changed } what = What::Missing;
-};
 
 struct Arrival {
     std::vector<Missing> missing; // every entry that did not arrive as walked, in walk order

@@ -22,7 +22,8 @@ CLEAN = {
     "forms/CMakeLists.txt": "add_library(forms form.cpp)",
     "forms/form.h": '#pragma once\n#include "core/text.h"',
     "forms/form.cpp": '#include "forms/form.h"',
-    "platform/CMakeLists.txt": "add_library(platform win32/shell.cpp posix/shell.cpp)",
+    "platform/CMakeLists.txt": "if(WIN32)\n  add_library(platform win32/shell.cpp)\nelse()\n  add_library(platform\n"
+                               "    posix/shell.cpp  # the native build's\n  )\nendif()",
     "platform/shell.h": '#pragma once\n#include "forms/form.h"',
     "platform/win32/shell.cpp": '#include "platform/shell.h"\n#include "platform/win32/ansi.h"\n#include <Windows.h>\n'
                                 "#include <shellapi.h>",
@@ -143,6 +144,16 @@ HOLES = [
      'tests/language/a.h: includes "support/app_harness.h", not a path from the source root'),
     ("a source left out of its list", {"forms/extra.cpp": '#include "forms/form.h"'},
      "forms/extra.cpp: not listed in forms/CMakeLists.txt"),
+    ("a layer's sources out of order",
+     {"forms/CMakeLists.txt": "add_library(forms STATIC\n  form.cpp\n  control.cpp\n)",
+      "forms/control.cpp": '#include "forms/form.h"'},
+     "forms/CMakeLists.txt: add_library(forms) lists control.cpp after form.cpp, out of order"),
+    ("a suite's tests out of order",
+     {"tests/CMakeLists.txt": "vk_suite(core\n  core/text_test.cpp\n  core/path_test.cpp\n)\nvk_suite(language "
+                              "language/language_test.cpp)\nsupport/app_harness.cpp platform_posix/shell_test.cpp "
+                              "platform_win32/shell_test.cpp",
+      "tests/core/path_test.cpp": '#include "core/path.h"\n#include <gtest/gtest.h>'},
+     "tests/CMakeLists.txt: vk_suite(core) lists core/path_test.cpp after core/text_test.cpp, out of order"),
     ("two units in a circle", {"forms/form.cpp": '#include "forms/form.h"\n#include "forms/program.h"',
                                "forms/program.h": '#pragma once\n#include "forms/form.h"'},
      "forms/form <-> forms/program: units that include each other in a circle"),

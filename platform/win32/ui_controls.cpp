@@ -471,4 +471,20 @@ std::unique_ptr<ControlWindow> make_control_window(ControlHost& host, forms::Con
     return nullptr;
 }
 
+ControlWindow* window_among(const std::vector<std::unique_ptr<ControlWindow>>& windows, HWND hwnd) {
+    if (!hwnd)
+        return nullptr;
+    for (const auto& window : windows)
+        if (window && window->hwnd() == hwnd)
+            return window.get();
+    return nullptr;
+}
+
+ControlWindow* window_among(const std::vector<std::unique_ptr<ControlWindow>>& windows, const forms::Control& control) {
+    for (const auto& window : windows)
+        if (window && &window->control() == &control)
+            return window.get();
+    return nullptr;
+}
+
 } // namespace vk::platform::win32::ui

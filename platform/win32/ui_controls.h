@@ -4,6 +4,7 @@
 #include "platform/win32/ui_host.h"
 #include <memory>
 #include <string>
+#include <vector>
 #include <windows.h>
 
 namespace vk::platform::win32::ui {
@@ -61,6 +62,11 @@ class ControlWindow {
 };
 
 std::unique_ptr<ControlWindow> make_control_window(ControlHost& host, forms::Control& control);
+
+// Among a form's control windows (a slot per control, empty where a control has none): the one that is `hwnd`, or
+// the one of `control`; null when there is none.
+ControlWindow* window_among(const std::vector<std::unique_ptr<ControlWindow>>& windows, HWND hwnd);
+ControlWindow* window_among(const std::vector<std::unique_ptr<ControlWindow>>& windows, const forms::Control& control);
 
 // The window class of frames and picture boxes, which host their controls as the form does. Its windows are
 // made with their ControlHost as the creation parameter.

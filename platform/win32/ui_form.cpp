@@ -1,4 +1,4 @@
-// Forms as top-level windows: style from the border, client area in twips, focus order, and model events.
+// Forms as top-level windows: style from the border, client area in twips, the focus they give, and model events.
 #include "platform/win32/ui_form.h"
 #include "core/error.h"
 #include "platform/win32/ansi.h"
@@ -132,7 +132,7 @@ void FormWindow::make_controls() {
         if (controls_[i] && (controls[i]->visible() || holds_controls(form_, *controls[i])))
             make_window(i, false);
     }
-    mark_groups();
+    keyboard_.mark_groups();
 }
 
 void FormWindow::make_window(std::size_t index, bool late) {
@@ -177,9 +177,10 @@ void FormWindow::set_icon() {
         return;
     const WPARAM kinds[2] = {ICON_SMALL, ICON_BIG};
     for (int i = 0; i < 2; ++i) {
-        const int side = small_icon_side(dpi_);
-        IconHandle icon(static_cast<HICON>(
-            LoadImageA(GetModuleHandleA(nullptr), to_ansi(name).c_str(), IMAGE_ICON, side, side, LR_DEFAULTCOLOR)));
+        // Each at its own size: the system would only stretch a small one for Alt+Tab and the taskbar.
+        const SIZE size = icon_size(kinds[i] == ICON_BIG, dpi_);
+        IconHandle icon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), to_ansi(name).c_str(), IMAGE_ICON,
+                                                      size.cx, size.cy, LR_DEFAULTCOLOR)));
         if (icon)
             SendMessageA(hwnd_, WM_SETICON, kinds[i], reinterpret_cast<LPARAM>(icon.get()));
         icons_[i] = std::move(icon); // the one shown before goes once the window has let go of it
@@ -251,7 +252,7 @@ void FormWindow::form_changed(forms::FormProp prop) {
         ShowWindow(hwnd_, SW_SHOWNORMAL);
         if (GetActiveWindow() == hwnd_ && !IsChild(hwnd_, GetFocus()))
             if (HWND target = focus_target())
-                focus(target);
+                keyboard_.focus(target);
         break;
     }
 }
@@ -272,14 +273,14 @@ void FormWindow::control_changed(forms::Control& control, forms::Prop prop) {
             for (std::size_t i = 0; i < controls_.size(); ++i)
                 if (controls_[i].get() == window)
                     make_window(i, true);
-        mark_groups();
+        keyboard_.mark_groups();
         return;
     }
     if (prop == forms::Prop::Focus) {
         // Given now when the window is active, else when it next becomes active.
         last_focus_ = window->hwnd();
         if (GetActiveWindow() == hwnd_)
-            focus(window->hwnd());
+            keyboard_.focus(window->hwnd());
         return;
     }
     // A container's font is its controls' font unless they have their own.
@@ -291,7 +292,7 @@ void FormWindow::control_changed(forms::Control& control, forms::Prop prop) {
     }
     window->update(prop);
     if (prop == forms::Prop::Value && control.kind() == forms::Kind::OptionButton)
-        mark_groups();
+        keyboard_.mark_groups();
 }
 
 // The tooltip window is made when the pointer first moves over a control: until then the texts are only kept.
@@ -339,12 +340,7 @@ void FormWindow::make_tips() {
 }
 
 ControlWindow* FormWindow::window_of(HWND hwnd) const {
-    if (!hwnd)
-        return nullptr;
-    for (const auto& window : controls_)
-        if (window && window->hwnd() == hwnd)
-            return window.get();
-    return nullptr;
+    return window_among(controls_, hwnd);
 }
 
 HWND FormWindow::hwnd_of(const forms::Control& control) const {
@@ -353,82 +349,14 @@ HWND FormWindow::hwnd_of(const forms::Control& control) const {
 }
 
 ControlWindow* FormWindow::window_of(const forms::Control& control) const {
-    for (const auto& window : controls_)
-        if (window && &window->control() == &control)
-            return window.get();
-    return nullptr;
-}
-
-void FormWindow::focus(HWND target) {
-    moving_focus_ = true;
-    SetFocus(target);
-    moving_focus_ = false;
+    return window_among(controls_, control);
 }
 
 HWND FormWindow::focus_target() const {
     if (window_of(last_focus_) && IsWindowVisible(last_focus_) && IsWindowEnabled(last_focus_))
         return last_focus_;
-    const auto stops = tab_stops();
+    const auto stops = keyboard_.stops();
     return stops.empty() ? nullptr : stops.front()->hwnd();
-}
-
-// The model's stops that have a window the user can reach.
-std::vector<ControlWindow*> FormWindow::tab_stops() const {
-    std::vector<ControlWindow*> stops;
-    for (forms::Control* control : form_.tab_stops())
-        if (ControlWindow* window = window_of(*control);
-            window && IsWindowVisible(window->hwnd()) && IsWindowEnabled(window->hwnd()))
-            stops.push_back(window);
-    return stops;
-}
-
-void FormWindow::mark_groups() {
-    const auto stops = form_.tab_stops();
-    const forms::Control* before = nullptr; // the sibling before, in layout order
-    HWND parent = nullptr;
-    for (const auto& window : controls_) {
-        if (!window || !window->hwnd())
-            continue;
-        const forms::Control& control = window->control();
-        if (GetParent(window->hwnd()) != parent) {
-            parent = GetParent(window->hwnd());
-            before = nullptr;
-        }
-        const bool option = control.kind() == forms::Kind::OptionButton;
-        const bool stop =
-            option ? std::find(stops.begin(), stops.end(), &control) != stops.end() : window->takes_focus();
-        const bool starts =
-            option ? !before || !control.grouped_with(*before) : before && before->kind() == forms::Kind::OptionButton;
-        LONG_PTR style = GetWindowLongPtrA(window->hwnd(), GWL_STYLE);
-        style = stop ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
-        style = starts ? style | WS_GROUP : style & ~static_cast<LONG_PTR>(WS_GROUP);
-        SetWindowLongPtrA(window->hwnd(), GWL_STYLE, style);
-        before = &control;
-    }
-}
-
-bool FormWindow::tab(bool backwards) {
-    const auto stops = tab_stops();
-    if (stops.empty())
-        return false;
-    HWND focused = GetFocus();
-    const ControlWindow* here = window_of(focused);
-    // An option that is not its group's stop (focused by the program) counts as its group.
-    const auto at = std::find_if(stops.begin(), stops.end(), [focused, here](const ControlWindow* window) {
-        return window->hwnd() == focused || IsChild(window->hwnd(), focused) ||
-               (here && here->control().grouped_with(window->control()));
-    });
-    const std::size_t count = stops.size();
-    std::size_t next = backwards ? count - 1 : 0;
-    if (at != stops.end()) {
-        const auto here = static_cast<std::size_t>(at - stops.begin());
-        next = backwards ? (here + count - 1) % count : (here + 1) % count;
-    }
-    HWND target = stops[next]->hwnd();
-    focus(target);
-    if (stops[next]->control().kind() == forms::Kind::TextBox)
-        SendMessageA(target, EM_SETSEL, 0, -1); // as a dialog selects a text box's text on Tab
-    return true;
 }
 
 bool FormWindow::pre_translate(MSG& msg) {
@@ -436,30 +364,7 @@ bool FormWindow::pre_translate(MSG& msg) {
         return false;
     if (HACCEL table = menu_->accelerators(); table && TranslateAcceleratorA(hwnd_, table, &msg))
         return true;
-    // Our own tab order: the dialog manager's follows the z-order, which here is the layout's.
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
-        GetKeyState(VK_MENU) >= 0 && tab(GetKeyState(VK_SHIFT) < 0))
-        return true;
-    // Arrow keys move through a group of option buttons, selecting as they go, as the dialog manager moves through
-    // one; it would follow the z-order, and ours is the tab order.
-    if (msg.message == WM_KEYDOWN &&
-        (msg.wParam == VK_UP || msg.wParam == VK_DOWN || msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT))
-        if (const ControlWindow* window = window_of(GetFocus());
-            window && window->control().kind() == forms::Kind::OptionButton) {
-            forms::Control& control = window->control();
-            const bool back = msg.wParam == VK_UP || msg.wParam == VK_LEFT;
-            call([&control, back] { control.arrow(back); });
-            return true;
-        }
-    // Enter presses the command button that has the focus, as Space does; the dialog manager would only press a
-    // default button, and this program marks none.
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN)
-        if (const ControlWindow* window = window_of(GetFocus());
-            window && window->control().kind() == forms::Kind::CommandButton) {
-            SendMessageA(window->hwnd(), BM_CLICK, 0, 0);
-            return true;
-        }
-    return IsDialogMessageA(hwnd_, &msg) != FALSE;
+    return keyboard_.translate(hwnd_, msg);
 }
 
 LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -544,7 +449,7 @@ bool FormWindow::handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& resu
         return false;
     case WM_SETFOCUS:
         if (HWND target = focus_target())
-            focus(target);
+            keyboard_.focus(target);
         return true;
     default:
         return false;

@@ -7,6 +7,7 @@
 #include "platform/win32/ui_controls.h"
 #include "platform/win32/ui_gdi.h"
 #include "platform/win32/ui_host.h"
+#include "platform/win32/ui_keyboard.h"
 #include "platform/win32/ui_menu.h"
 #include <exception>
 #include <functional>
@@ -79,7 +80,7 @@ class FormWindow : public ControlHost {
         if (alive_)
             events_.call(event);
     }
-    bool moving_focus() const override { return moving_focus_; }
+    bool moving_focus() const override { return keyboard_.moving_focus(); }
 
   private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -95,14 +96,8 @@ class FormWindow : public ControlHost {
     void fit_client_height();
     void rescale(UINT dpi);
     void set_icon();
-    void focus(HWND target);
     // The focus given last, else the first tab stop; null when there is none.
     HWND focus_target() const;
-    std::vector<ControlWindow*> tab_stops() const;
-    // WS_TABSTOP on the stops of the tab order (the selected option of a group) and WS_GROUP where a group of
-    // option buttons starts and ends, as the dialog manager and screen readers read them.
-    void mark_groups();
-    bool tab(bool backwards);
 
     forms::Form& form_;
     EventGuard& events_;
@@ -112,7 +107,6 @@ class FormWindow : public ControlHost {
     bool alive_ = true;
     bool created_ = false;
     bool controls_made_ = false;
-    bool moving_focus_ = false;
     HWND last_focus_ = nullptr;
     HWND tips_ = nullptr;
     // Every control window with a tooltip and its text, also before the tooltip window exists.
@@ -121,6 +115,7 @@ class FormWindow : public ControlHost {
     std::unique_ptr<GdiCache> gdi_ = std::make_unique<GdiCache>();
     std::unique_ptr<MenuBar> menu_;
     std::vector<std::unique_ptr<ControlWindow>> controls_;
+    Keyboard keyboard_{form_, controls_, *this};
 };
 
 } // namespace vk::platform::win32::ui

@@ -70,12 +70,17 @@ SIZE outer_size_for(int width, int height, DWORD style, DWORD ex_style, bool men
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
-int small_icon_side(UINT dpi) {
+SIZE icon_size(bool big, UINT dpi) {
+    // The per-DPI metrics exist from Windows 10 on; before that the icons are 32 and 16 pixels at 96 DPI, scaled.
     using MetricsForDpiFn = int(WINAPI*)(int, UINT);
-    if (FARPROC proc = GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi"))
-        if (const int side = reinterpret_cast<MetricsForDpiFn>(reinterpret_cast<void (*)()>(proc))(SM_CXSMICON, dpi))
-            return side;
-    return MulDiv(16, static_cast<int>(dpi), 96);
+    FARPROC proc = GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi");
+    const auto metric = [proc, big, dpi](int index) {
+        if (proc)
+            if (const int side = reinterpret_cast<MetricsForDpiFn>(reinterpret_cast<void (*)()>(proc))(index, dpi))
+                return side;
+        return MulDiv(big ? 32 : 16, static_cast<int>(dpi), 96);
+    };
+    return big ? SIZE{metric(SM_CXICON), metric(SM_CYICON)} : SIZE{metric(SM_CXSMICON), metric(SM_CYSMICON)};
 }
 
 HBITMAP stretched(HBITMAP bitmap, int width, int height) {

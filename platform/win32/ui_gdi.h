@@ -16,8 +16,8 @@ COLORREF to_colorref(forms::Color color);
 HFONT create_font(const forms::Font& font, UINT dpi);
 // The outer size of a window whose client area is `width` x `height` pixels, with the frame metrics of `dpi`.
 SIZE outer_size_for(int width, int height, DWORD style, DWORD ex_style, bool menu, UINT dpi);
-// The side of a small icon (title bar) at `dpi`.
-int small_icon_side(UINT dpi);
+// The size of a window's big icon (Alt+Tab, the taskbar) or small icon (title bar) at `dpi`.
+SIZE icon_size(bool big, UINT dpi);
 // `bitmap` drawn at `width` x `height` pixels, smoothed; the caller owns both.
 HBITMAP stretched(HBITMAP bitmap, int width, int height);
 

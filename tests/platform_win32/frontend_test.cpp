@@ -192,6 +192,19 @@ class Plain : public forms::Form {
     }
 };
 
+// A main window's kind: a title bar with the exe's icon.
+class Iconic : public Plain {
+  public:
+    explicit Iconic(forms::Program& program) : Plain(program, "Iconic") {}
+
+  protected:
+    void build() override {
+        Plain::build();
+        design().border = forms::Border::FixedSingle;
+        design().icon = "APPICON";
+    }
+};
+
 // One menu item for each shortcut, named by its position.
 class Shortcuts : public forms::Form {
   public:
@@ -220,6 +233,30 @@ int dpi() {
 
 int px(double twips) {
     return MulDiv(static_cast<int>(twips), dpi(), 1440);
+}
+
+// An icon metric at `dpi` where the system tells it per DPI (Windows 10 on); else at the screen's, which is then
+// every window's.
+int icon_metric(int index, UINT dpi) {
+    using MetricsForDpiFn = int(WINAPI*)(int, UINT);
+    if (FARPROC proc = GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi"))
+        return reinterpret_cast<MetricsForDpiFn>(reinterpret_cast<void (*)()>(proc))(index, dpi);
+    return GetSystemMetrics(index);
+}
+
+// The size of the icon a window shows as `kind` (ICON_BIG, ICON_SMALL), from its bitmaps; zero for none.
+SIZE icon_of(HWND window, WPARAM kind) {
+    ICONINFO info{};
+    const auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, kind, 0));
+    if (!icon || !GetIconInfo(icon, &info))
+        return {0, 0};
+    BITMAP bitmap{};
+    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    // A monochrome icon's mask holds the AND and the XOR image one above the other.
+    const SIZE size{bitmap.bmWidth, info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2};
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return size;
 }
 
 struct TipSearch {
@@ -619,6 +656,31 @@ TEST_F(Win32FrontEnd, ADpiChangeTakesTheSuggestedRectAndScalesEverything) {
     // The model moves on at the new DPI too.
     form->control("cmdGo").move(240, 600, 1500, 400);
     EXPECT_EQ(rect_in_parent(hwnd("cmdGo")).left, at(240));
+}
+
+// Alt+Tab and the taskbar show the big icon: loaded at the small size, the system would stretch that.
+TEST_F(Win32FrontEnd, EachIconAtItsOwnSizeAtTheWindowsDpi) {
+    auto& iconic = program->add<Iconic>();
+    iconic.show();
+    HWND window = reinterpret_cast<HWND>(front->owner(iconic));
+    const auto expect_sizes = [window](UINT at) {
+        const SIZE big = icon_of(window, ICON_BIG), small = icon_of(window, ICON_SMALL);
+        EXPECT_EQ(big.cx, icon_metric(SM_CXICON, at));
+        EXPECT_EQ(big.cy, icon_metric(SM_CYICON, at));
+        EXPECT_EQ(small.cx, icon_metric(SM_CXSMICON, at));
+        EXPECT_EQ(small.cy, icon_metric(SM_CYSMICON, at));
+        EXPECT_GT(big.cx, small.cx);
+    };
+    const UINT before = static_cast<UINT>(dpi());
+    expect_sizes(before);
+    // Before Windows 10 no window has a DPI of its own to change to.
+    if (!GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi"))
+        return;
+    const UINT after = before * 3 / 2;
+    RECT suggested;
+    GetWindowRect(window, &suggested);
+    SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(after, after), reinterpret_cast<LPARAM>(&suggested));
+    expect_sizes(after);
 }
 
 TEST_F(Win32FrontEnd, AFormLoadedHiddenGetsItsWindowsWhenFirstShownInTheModelsState) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vk {
+namespace vk::backup {
 
 // `operation` and `flags` as core/shell_record.h names them, the lists closed as its from_list and to_list close
 // them; `owner` is the native handle of the calling window. True exactly when the shell finished the operation
@@ -13,4 +13,4 @@ namespace vk {
 bool FileOperation(platform::Shell& shell, std::uintptr_t owner, std::uint32_t operation, std::string_view from_list,
                    std::string_view to_list, std::uint16_t flags);
 
-} // namespace vk
+} // namespace vk::backup

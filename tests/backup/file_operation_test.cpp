@@ -1,11 +1,11 @@
 // FileOperation against a recording shell: the request as the shell gets it, and the result rule.
+#include "backup/file_operation.h"
 #include "core/shell_record.h"
-#include "shellcopy/file_operation.h"
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
-namespace vk {
+namespace vk::backup {
 namespace {
 
 struct Request {
@@ -71,4 +71,4 @@ TEST(FileOperation, OnlyACleanZeroIsSuccess) {
 }
 
 } // namespace
-} // namespace vk
+} // namespace vk::backup

@@ -1,7 +1,7 @@
 // The shell's answer to one file operation, read as success or failure.
-#include "shellcopy/file_operation.h"
+#include "backup/file_operation.h"
 
-namespace vk {
+namespace vk::backup {
 
 bool FileOperation(platform::Shell& shell, std::uintptr_t owner, std::uint32_t operation, std::string_view from_list,
                    std::string_view to_list, std::uint16_t flags) {
@@ -10,4 +10,4 @@ bool FileOperation(platform::Shell& shell, std::uintptr_t owner, std::uint32_t o
     return outcome.code == 0 && !outcome.any_aborted;
 }
 
-} // namespace vk
+} // namespace vk::backup
