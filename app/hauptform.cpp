@@ -3,6 +3,7 @@
 #include "app/link_choice.h"
 #include "backup/last.h"
 #include "backup/name.h"
+#include "core/backup_changes.h"
 #include "core/error.h"
 #include "core/product.h"
 #include "core/text.h"
@@ -74,6 +75,7 @@ enum class Message {
     NoRecord,
     NoIdentity,
     LastBackup,
+    LastBackupAge,
     NoManifest,
     EarlierChanged,
     EarlierChangedOne,
@@ -107,6 +109,8 @@ constexpr language::KeyedText<Message> kMessages[] = {
     {Message::NoRecord, "Kein Protokoll: nichts entfernt", "No record: nothing removed"},
     {Message::NoIdentity, "Stick ohne Kennung: nichts entfernt", "Stick without identity: nothing removed"},
     {Message::LastBackup, "Zuletzt gesichert: {date} auf {drive}", "Last backup: {date} on {drive}"},
+    {Message::LastBackupAge, "Zuletzt gesichert: {date} auf {drive}, vor {days} Tagen",
+     "Last backup: {date} on {drive}, {days} days ago"},
     {Message::NoManifest, "Erfolgreich, aber ohne Manifest: {path} nicht schreibbar",
      "Successful, but no manifest: cannot write {path}"},
     {Message::EarlierChanged, "Fr\xC3\xBChere Sicherung ver\xC3\xA4ndert: {path}, {count} Dateien neu kopiert",
@@ -226,14 +230,24 @@ std::string kept_line(Language language, const backup::Outcome& o) {
     return replaced(replaced(text(Message::RecycledPart, language), "{count}", count), "{due}", due);
 }
 
-// The idle view's line: when and where the stick was last backed up; the date as each language writes it.
-std::string last_backup_line(Language language, const std::optional<backup::LastBackup>& last) {
-    if (!last || last->date.size() != 10)
+// A backup this many days old or more is said to be old.
+constexpr long kOldAfterDays = 14;
+
+// The idle view's line: when and where the stick was last backed up, the date as each language writes it; how long
+// ago when that is long. A clock set back shows no age.
+std::string last_backup_line(Language language, const std::optional<backup::LastBackup>& last,
+                             const platform::Date& today) {
+    backup_changes::Day made;
+    if (!last || !backup_changes::read_date(last->date, made))
         return "";
+    const long age = backup_changes::days_between(made, {today.year, today.month, today.day});
     const std::string& d = last->date; // yyyy-mm-dd
     const std::string date =
         language == Language::German ? d.substr(8, 2) + "." + d.substr(5, 2) + "." + d.substr(0, 4) : d;
-    return replaced(replaced(text(Message::LastBackup, language), "{date}", date), "{drive}", last->drive.shown());
+    const std::string line = replaced(
+        replaced(text(age >= kOldAfterDays ? Message::LastBackupAge : Message::LastBackup, language), "{date}", date),
+        "{drive}", last->drive.shown());
+    return replaced(line, "{days}", std::to_string(age));
 }
 
 } // namespace
@@ -357,7 +371,7 @@ void Hauptform::Set_Language() {
     const std::string percent = percent_ < 0 ? std::string() : " " + std::to_string(percent_) + " %";
     control(kLine).set_text(checking_ == backup::Checking::Stick    ? text(Message::CheckingStick, language) + percent
                             : checking_ == backup::Checking::Backup ? text(Message::CheckingBackup, language) + percent
-                            : !outcome_shown_                       ? last_backup_line(language, last_backup_)
+                            : !outcome_shown_                       ? last_backup_line(language, last_backup_, system_.clock->today())
                             : reason.why != Why::None ? reason_line(language, reason, toolkit_, control(kLine).font())
                                                       : success_line(language, last_));
 }
