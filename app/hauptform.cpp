@@ -149,12 +149,13 @@ constexpr ReasonText kReasons[] = {
      "1 missing: {path}"},
     {Why::Changed, "Beim Kopieren ge\xC3\xA4ndert: {path}", "Changed during the copy: {path}"},
     {Why::NotChecked, "Die Sicherung wurde nicht gepr\u00fcft", "The backup was not checked"},
+    {Why::InsideBackups, "In einem Sicherungsordner: {path}", "Inside a backups folder: {path}"},
 };
 // clang-format on
 
 // Rows in the order of their enumerations, so a text is found by its number.
 static_assert(language::in_key_order(kMessages, Message::EarlierChangedOne));
-static_assert(language::in_key_order(kReasons, Why::NotChecked));
+static_assert(language::in_key_order(kReasons, Why::InsideBackups));
 
 const char* text(Message message, Language language) {
     return vk::language::keyed_text(kMessages, message, language);

@@ -53,6 +53,7 @@ class RecordingShell : public platform::Shell {
     }
     void execute(const platform::ShellExecuteRequest& request) override { executed.push_back(request); }
     bool ansi_holds(char32_t cp) override { return cp < 0x80; }
+    std::optional<std::string> pick_folder(std::uintptr_t, std::string_view) override { return std::nullopt; }
     bool has_recycle_bin(std::string_view) override { return false; }
 };
 
