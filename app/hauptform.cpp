@@ -46,7 +46,7 @@ constexpr language::Text kTexts[] = {
     {"Command3", "OK", "Close"},
     {"mnuDatei", "Datei", "File"},
     {"mnuSicherungstarten", "Sicherung starten", "Sa&ve"},
-    {"mnuSicherungpruefen", "Sicherung pr\u00fcfen \u2026", "Check a backup \u2026"},
+    {"mnuSicherungpruefen", "&Sicherungen \u2026", "&Backups \u2026"},
     {"mnuBeenden", "Beenden", "E&xit"},
     {"mnuOptionen", "Optionen", "Options"},
     {"mnuInitialen", "Initialen hinzuf\xC3\xBCgen", "Add Initials"},
