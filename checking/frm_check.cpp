@@ -142,7 +142,7 @@ const char* text(Message message, Language language) {
     return vk::language::keyed_text(kMessages, message, language);
 }
 
-constexpr double kResultWidth = 5055; // the result's lines, twips
+constexpr double kResultWidth = 7050; // the result's lines, twips
 
 // Digits in groups of three, as each language writes them: 3,007 and 3.007.
 std::string grouped(std::uint64_t number, Language language) {
@@ -317,31 +317,31 @@ FrmCheck::FrmCheck(forms::Program& program, const platform::System& system, form
 // The design, kept in the compact shape of a layout table.
 // clang-format off
 void FrmCheck::build() {
-    design() = {.width = 8670, .height = 4335,
+    design() = {.width = 10665, .height = 4335,
                 .border = forms::Border::FixedTool, .font = Font{"Arial", 9.75}, .in_taskbar = false};
 
     add({.name = kLogoPanel, .kind = Kind::Frame, .left = 0, .top = 0, .width = 1455, .height = 4380,
          .back_color = 0x00FFFFFF});
     add({.name = kLogo, .kind = Kind::Image, .container = kLogoPanel, .left = 150, .top = 120, .width = 1140,
          .height = 1200, .picture = "LOGO"});
-    auto& list = add({.name = kList, .kind = Kind::ListBox, .left = 1680, .top = 120, .width = 5055, .height = 1695,
+    auto& list = add({.name = kList, .kind = Kind::ListBox, .left = 1680, .top = 120, .width = 7050, .height = 1695,
                       .tab_index = 0});
-    add({.name = kProgress, .kind = Kind::ProgressBar, .left = 1680, .top = 1935, .width = 5055, .height = 255});
+    add({.name = kProgress, .kind = Kind::ProgressBar, .left = 1680, .top = 1935, .width = 7050, .height = 255});
     add({.name = kResult, .kind = Kind::Label, .left = 1680, .top = 2295, .width = kResultWidth, .height = 1920,
          .font = Font{"Arial", 8.25}, .word_wrap = true});
-    add({.name = kChanges, .kind = Kind::ListBox, .left = 1680, .top = 2295, .width = 5055, .height = 1920,
+    add({.name = kChanges, .kind = Kind::ListBox, .left = 1680, .top = 2295, .width = 7050, .height = 1920,
          .visible = false, .font = Font{"Arial", 8.25}, .tab_index = 7});
-    auto& check = add({.name = kCheckButton, .kind = Kind::CommandButton, .left = 6855, .top = 120, .width = 1695,
+    auto& check = add({.name = kCheckButton, .kind = Kind::CommandButton, .left = 8850, .top = 120, .width = 1695,
                        .height = 375, .tab_index = 1});
-    auto& changes = add({.name = kChangesButton, .kind = Kind::CommandButton, .left = 6855, .top = 555,
+    auto& changes = add({.name = kChangesButton, .kind = Kind::CommandButton, .left = 8850, .top = 555,
                          .width = 1695, .height = 375, .tab_index = 2});
-    auto& open = add({.name = kOpenButton, .kind = Kind::CommandButton, .left = 6855, .top = 990, .width = 1695,
+    auto& open = add({.name = kOpenButton, .kind = Kind::CommandButton, .left = 8850, .top = 990, .width = 1695,
                       .height = 375, .tab_index = 3});
-    auto& restore = add({.name = kRestoreButton, .kind = Kind::CommandButton, .left = 6855, .top = 1425,
+    auto& restore = add({.name = kRestoreButton, .kind = Kind::CommandButton, .left = 8850, .top = 1425,
                          .width = 1695, .height = 375, .tab_index = 4});
-    auto& cancel = add({.name = kCancelButton, .kind = Kind::CommandButton, .left = 6855, .top = 3375,
+    auto& cancel = add({.name = kCancelButton, .kind = Kind::CommandButton, .left = 8850, .top = 3375,
                         .width = 1695, .height = 375, .enabled = false, .tab_index = 5});
-    auto& close = add({.name = kCloseButton, .kind = Kind::CommandButton, .left = 6855, .top = 3840, .width = 1695,
+    auto& close = add({.name = kCloseButton, .kind = Kind::CommandButton, .left = 8850, .top = 3840, .width = 1695,
                        .height = 375, .tab_index = 6});
 
     list.on_change = [this] {
