@@ -43,7 +43,7 @@ constexpr language::Text kTexts[] = {
     {"Command3", "OK", "Close"},
     {"mnuDatei", "Datei", "File"},
     {"mnuSicherungstarten", "Sicherung starten", "Sa&ve"},
-    {"mnuSicherungpruefen", "Sicherung pr\u00fcfen \u2026", "Check a backup \u2026"},
+    {"mnuSicherungpruefen", "&Sicherungen \u2026", "&Backups \u2026"},
     {"mnuBeenden", "Beenden", "E&xit"},
     {"mnuOptionen", "Optionen", "Options"},
     {"mnuInitialen", "Initialen hinzuf\xC3\xBCgen", "Add Initials"},
@@ -172,7 +172,7 @@ void Hauptform::Set_Language() {
     control(kDriveList).set_tool_tip(drive_hint(language));
     const Reason& reason = last_.reason;
     control(kLine).set_text(checking_ != backup::Checking::Nothing ? checking_line(checking_, percent_, language)
-                            : !outcome_shown_                      ? last_backup_line(language, last_backup_)
+                            : !outcome_shown_                      ? last_backup_line(language, last_backup_, system_.clock->today())
                             : reason.why != Why::None ? reason_line(language, reason, toolkit_, control(kLine).font())
                                                       : success_line(language, last_));
 }

@@ -1,5 +1,6 @@
 // The main window's messages and lines, as plain functions of what they say and the language.
 #include "app/outcome_text.h"
+#include "core/backup_changes.h"
 #include "core/text.h"
 #include "forms/fit.h"
 #include "language/texts.h"
@@ -32,6 +33,7 @@ enum class Message {
     NoRecord,
     NoIdentity,
     LastBackup,
+    LastBackupAge,
     NoManifest,
     EarlierChanged,
     EarlierChangedOne,
@@ -65,6 +67,8 @@ constexpr language::KeyedText<Message> kMessages[] = {
     {Message::NoRecord, "Kein Protokoll: nichts entfernt", "No record: nothing removed"},
     {Message::NoIdentity, "Stick ohne Kennung: nichts entfernt", "Stick without identity: nothing removed"},
     {Message::LastBackup, "Zuletzt gesichert: {date} auf {drive}", "Last backup: {date} on {drive}"},
+    {Message::LastBackupAge, "Zuletzt gesichert: {date} auf {drive}, vor {days} Tagen",
+     "Last backup: {date} on {drive}, {days} days ago"},
     {Message::NoManifest, "Erfolgreich, aber ohne Manifest: {path} nicht schreibbar",
      "Successful, but no manifest: cannot write {path}"},
     {Message::EarlierChanged, "Fr\xC3\xBChere Sicherung ver\xC3\xA4ndert: {path}, {count} Dateien neu kopiert",
@@ -103,12 +107,13 @@ constexpr ReasonText kReasons[] = {
      "1 missing: {path}"},
     {Why::Changed, "Beim Kopieren ge\xC3\xA4ndert: {path}", "Changed during the copy: {path}"},
     {Why::NotChecked, "Die Sicherung wurde nicht gepr\u00fcft", "The backup was not checked"},
+    {Why::InsideBackups, "In einem Sicherungsordner: {path}", "Inside a backups folder: {path}"},
 };
 // clang-format on
 
 // Rows in the order of their enumerations, so a text is found by its number.
 static_assert(language::in_key_order(kMessages, Message::EarlierChangedOne));
-static_assert(language::in_key_order(kReasons, Why::NotChecked));
+static_assert(language::in_key_order(kReasons, Why::InsideBackups));
 
 const char* text(Message message, Language language) {
     return vk::language::keyed_text(kMessages, message, language);
@@ -198,14 +203,24 @@ std::string success_line(Language language, const backup::Outcome& o) {
     return kept_line(language, o);
 }
 
-// The idle view's line: when and where the stick was last backed up; the date as each language writes it.
-std::string last_backup_line(Language language, const std::optional<backup::LastBackup>& last) {
-    if (!last || last->date.size() != 10)
+// A backup this many days old or more is said to be old.
+constexpr long kOldAfterDays = 14;
+
+// The idle view's line: when and where the stick was last backed up, the date as each language writes it; how long
+// ago when that is long. A clock set back shows no age.
+std::string last_backup_line(Language language, const std::optional<backup::LastBackup>& last,
+                             const platform::Date& today) {
+    backup_changes::Day made;
+    if (!last || !backup_changes::read_date(last->date, made))
         return "";
+    const long age = backup_changes::days_between(made, {today.year, today.month, today.day});
     const std::string& d = last->date; // yyyy-mm-dd
     const std::string date =
         language == Language::German ? d.substr(8, 2) + "." + d.substr(5, 2) + "." + d.substr(0, 4) : d;
-    return replaced(replaced(text(Message::LastBackup, language), "{date}", date), "{drive}", last->drive.shown());
+    const std::string line = replaced(
+        replaced(text(age >= kOldAfterDays ? Message::LastBackupAge : Message::LastBackup, language), "{date}", date),
+        "{drive}", last->drive.shown());
+    return replaced(line, "{days}", std::to_string(age));
 }
 
 } // namespace vk::app

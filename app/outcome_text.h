@@ -8,6 +8,7 @@
 #include "core/language.h"
 #include "forms/control.h"
 #include "forms/toolkit.h"
+#include "platform/clock.h"
 #include <optional>
 #include <string>
 
@@ -26,7 +27,9 @@ std::string reason_line(Language language, const backup::Reason& reason, forms::
 // After a success, what the user should know first: a backup without its manifest, then an earlier backup found
 // changed, then what keeping did; empty when there is nothing to say.
 std::string success_line(Language language, const backup::Outcome& outcome);
-// When and where the stick was last backed up; empty when that is unknown.
-std::string last_backup_line(Language language, const std::optional<backup::LastBackup>& last);
+// When and where the stick was last backed up, and how long ago when that is 14 days or more; empty when that is
+// unknown.
+std::string last_backup_line(Language language, const std::optional<backup::LastBackup>& last,
+                             const platform::Date& today);
 
 } // namespace vk::app

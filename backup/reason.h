@@ -27,6 +27,7 @@ enum class Why {
     Incomplete,   // entries did not arrive
     Changed,      // every entry arrived, but a file's last-write time is not the one walked: it changed meanwhile
     NotChecked,   // the check after the copy could not read the backup or was ended early
+    InsideBackups, // a restore into a drive's +Vemokeep or into the backup itself
 };
 
 struct Reason {

@@ -1,7 +1,7 @@
 // Starts a program under test and times it from outside: until its window shows, or through a backup run.
 //   probe start  EXE CWD [CAPTION]   start-up to the visible window, then closes it
 //   probe backup EXE CWD DRIVE       picks DRIVE in the drive list, clicks Start Backup, waits for the message
-//   probe check EXE CWD DRIVE        picks DRIVE, opens "Check a backup", checks the newest backup to its result
+//   probe check EXE CWD DRIVE        picks DRIVE, opens "Backups", checks the newest backup to its result
 //   probe read FOLDER                reads every file below FOLDER once, the yardstick of a check
 //   probe list FOLDER...             lists every entry below each FOLDER once
 //   probe floor STICK EARLIER NEW    the least a linked repeat does: reads every file below STICK and EARLIER once,
@@ -144,18 +144,18 @@ int check(const ExeProcess& program, wchar_t drive) {
         finish(program, window);
         return 1;
     }
-    auto item = program.menu_item(window, L"Check a backup \u2026");
+    auto item = program.menu_item(window, L"&Backups \u2026");
     if (!item)
-        item = program.menu_item(window, L"Sicherung pr\u00fcfen \u2026");
+        item = program.menu_item(window, L"&Sicherungen \u2026");
     if (!item) {
         std::printf("error=no menu item to check a backup\n");
         finish(program, window);
         return 1;
     }
     ExeProcess::choose(window, *item);
-    HWND check_window = program.wait_window(L"+Check a backup", 10s);
+    HWND check_window = program.wait_window(L"+Backups", 10s);
     if (!check_window)
-        check_window = program.wait_window(L"+Sicherung pr\u00fcfen", 1s);
+        check_window = program.wait_window(L"+Sicherungen", 1s);
     HWND button = check_window ? child(check_window, L"Button", L"Check") : nullptr;
     if (check_window && !button)
         button = child(check_window, L"Button", L"Pr\u00fcfen");

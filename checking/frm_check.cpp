@@ -1,6 +1,7 @@
 // Check-a-backup window.
 #include "checking/frm_check.h"
 #include "backup/identity.h"
+#include "backup/changes.h"
 #include "backup/name.h"
 #include "core/text.h"
 #include "core/window_names.h"
@@ -24,8 +25,11 @@ using language::Language;
 namespace {
 
 constexpr language::Text kTexts[] = {
-    {"", "+Sicherung pr\u00fcfen", "+Check a backup"},
+    {"", "+Sicherungen", "+Backups"},
     {FrmCheck::kCheckButton, "Pr\u00fcfen", "Check"},
+    {FrmCheck::kChangesButton, "\u00c4nderungen", "Changes"},
+    {FrmCheck::kOpenButton, "\u00d6ffnen", "Open"},
+    {FrmCheck::kRestoreButton, "Zur\u00fcckholen \u2026", "Restore \u2026"},
     {FrmCheck::kCancelButton, "Abbrechen", "Cancel"},
     {FrmCheck::kCloseButton, "Schlie\u00dfen", "Close"},
 };
@@ -50,6 +54,31 @@ enum class Message {
     Linked,
     Cancelled,
     Unreadable,
+    ChangeAdded,
+    ChangeChanged,
+    ChangeContentOnly,
+    ChangeRemoved,
+    NoChanges,
+    ChangesUnknown,
+    OldestBackup,
+    PickFolder,
+    Restored,
+    RestoredNotChecked,
+    RestoredNoManifest,
+    RestoredBut,
+    RestoreFailed,
+    NotWritable,
+    NotRestored,
+    RefusedNotReady,
+    RefusedInside,
+    RefusedPathTooLong,
+    RefusedTooBigForFat,
+    RefusedNoSpace,
+    RefusedNoFolder,
+    RefusedUnreadable,
+    RefusedName,
+    RefusedNothing,
+    RefusedCancelled,
 };
 
 // clang-format off
@@ -72,16 +101,48 @@ constexpr language::KeyedText<Message> kMessages[] = {
     {Message::Linked, "Die Sicherung ist ein Verweis an einen anderen Ort", "The backup is a link to another place"},
     {Message::Cancelled, "Pr\u00fcfung abgebrochen", "Check cancelled"},
     {Message::Unreadable, "Nicht lesbar: {path}", "Cannot read {path}"},
+    {Message::ChangeAdded, "+ {path}", "+ {path}"},
+    {Message::ChangeChanged, "~ {path}", "~ {path}"},
+    {Message::ChangeContentOnly, "! {path}  (Inhalt ge\u00e4ndert, Gr\u00f6\u00dfe und Zeit nicht)",
+     "! {path}  (content changed, size and time not)"},
+    {Message::ChangeRemoved, "\u2212 {path}", "\u2212 {path}"},
+    {Message::NoChanges, "Nichts ge\u00e4ndert seit der Sicherung davor", "Nothing changed since the backup before"},
+    {Message::ChangesUnknown, "Ohne g\u00fcltiges Pr\u00fcfprotokoll: \u00c4nderungen unbekannt",
+     "Without a sound manifest: changes unknown"},
+    {Message::OldestBackup, "Die \u00e4lteste Sicherung: keine davor", "The oldest backup: none before it"},
+    {Message::PickFolder, "{path} zur\u00fcckholen nach:", "Restore {path} into:"},
+    {Message::Restored, "Wiederhergestellt und gepr\u00fcft: {count} Dateien nach",
+     "Restored and checked: {count} files into"},
+    {Message::RestoredNotChecked, "Wiederhergestellt, nicht gepr\u00fcft, nach", "Restored, not checked, into"},
+    {Message::RestoredNoManifest, "Wiederhergestellt, ohne Pr\u00fcfprotokoll nicht gepr\u00fcft, nach",
+     "Restored, not checked without a manifest, into"},
+    {Message::RestoredBut, "Wiederhergestellt, aber nicht wie gesichert, nach",
+     "Restored, but not as backed up, into"},
+    {Message::RestoreFailed, "Kopieren gescheitert oder abgebrochen, nach",
+     "Copy failed or cancelled, into"},
+    {Message::NotWritable, "Nicht beschreibbar: {count}", "Not writable: {count}"},
+    {Message::NotRestored, "Nicht zur\u00fcckgeholt:", "Not restored:"},
+    {Message::RefusedNotReady, "Laufwerk nicht bereit: {path}", "Drive not ready: {path}"},
+    {Message::RefusedInside, "In einem Sicherungsordner: {path}", "Inside a backups folder: {path}"},
+    {Message::RefusedPathTooLong, "Pfad zu lang: {path}", "Path too long: {path}"},
+    {Message::RefusedTooBigForFat, "Zu gro\u00df f\u00fcr FAT: {path}", "Too big for FAT: {path}"},
+    {Message::RefusedNoSpace, "Zu wenig Platz: {needed} n\u00f6tig, {free} frei",
+     "Too little space: {needed} needed, {free} free"},
+    {Message::RefusedNoFolder, "Ordner nicht anlegbar: {path}", "Cannot make the folder {path}"},
+    {Message::RefusedUnreadable, "Nicht lesbar: {path}", "Cannot read {path}"},
+    {Message::RefusedName, "Name nicht kopierbar: {path}", "Cannot copy the name {path}"},
+    {Message::RefusedNothing, "Die Sicherung ist leer", "The backup is empty"},
+    {Message::RefusedCancelled, "Abgebrochen", "Cancelled"},
 };
 // clang-format on
 
-static_assert(language::in_key_order(kMessages, Message::Unreadable));
+static_assert(language::in_key_order(kMessages, Message::RefusedCancelled));
 
 const char* text(Message message, Language language) {
     return vk::language::keyed_text(kMessages, message, language);
 }
 
-constexpr double kResultWidth = 4215; // the result's lines, twips
+constexpr double kResultWidth = 7050; // the result's lines, twips
 
 // Digits in groups of three, as each language writes them: 3,007 and 3.007.
 std::string grouped(std::uint64_t number, Language language) {
@@ -109,12 +170,37 @@ std::string date_shown(const std::string& date, Language language) {
     return date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4);
 }
 
-std::string backup_line(const backup::KnownBackup& backup, Language language) {
+// A line of the list: when (to the minute), how large, how many files, and what changed against the one before.
+std::string backup_line(const backup::KnownBackup& backup, const std::optional<backup_changes::Summary>& summary,
+                        Language language) {
     const backup_record::Record& r = backup.record;
     std::string line = text(r.files == 1 ? Message::BackupOneFile : Message::Backup, language);
-    line = replaced(line, "{date}", date_shown(r.date, language));
+    const std::string when = date_shown(r.date, language) + (r.time.size() >= 5 ? " " + r.time.substr(0, 5) : "");
+    line = replaced(line, "{date}", when);
     line = replaced(line, "{size}", megabytes(r.bytes, language));
-    return replaced(line, "{count}", grouped(r.files, language));
+    line = replaced(line, "{count}", grouped(r.files, language));
+    return summary ? line + "  " + backup_changes::summary_text(*summary) : line;
+}
+
+// The changes of the selected backup, a line each, marked; or why there are none to show.
+std::vector<std::string> changes_lines(const std::optional<backup_changes::Changes>& changes, bool oldest,
+                                       Language language) {
+    if (oldest)
+        return {text(Message::OldestBackup, language)};
+    if (!changes)
+        return {text(Message::ChangesUnknown, language)};
+    if (changes->list.empty())
+        return {text(Message::NoChanges, language)};
+    std::vector<std::string> lines;
+    lines.reserve(changes->list.size());
+    for (const backup_changes::Change& change : changes->list) {
+        const Message message = change.mark == backup_changes::Mark::Added       ? Message::ChangeAdded
+                                : change.mark == backup_changes::Mark::Changed   ? Message::ChangeChanged
+                                : change.mark == backup_changes::Mark::ContentOnly ? Message::ChangeContentOnly
+                                                                                   : Message::ChangeRemoved;
+        lines.push_back(replaced(text(message, language), "{path}", change.path));
+    }
+    return lines;
 }
 
 // One line within the result's width.
@@ -163,6 +249,66 @@ std::string result_text(const backup::Checked& c, Language language, forms::Tool
     return lines;
 }
 
+// A drive's letter written as every text writes one.
+std::string shown_path(std::string path) {
+    if (path.size() > 1 && path[1] == ':')
+        path[0] = vk::text::ascii_upper(path[0]);
+    return path;
+}
+
+bool clean(const backup::Checked& c) {
+    return !c.stopped && c.unreadable.empty() && !c.no_manifest && !c.damaged_manifest && !c.linked &&
+           c.changed.empty() && c.missing.empty() && c.added.empty() && c.unnamed_missing == 0 &&
+           c.unnamed_added == 0;
+}
+
+// Why a restore did not begin, in a line.
+std::string refusal_text(const backup::Reason& reason, Language language, forms::Toolkit& toolkit, const Font& font) {
+    using backup::Why;
+    const char* line = reason.why == Why::NotReady        ? text(Message::RefusedNotReady, language)
+                       : reason.why == Why::InsideBackups ? text(Message::RefusedInside, language)
+                       : reason.why == Why::PathTooLong   ? text(Message::RefusedPathTooLong, language)
+                       : reason.why == Why::TooBigForFat  ? text(Message::RefusedTooBigForFat, language)
+                       : reason.why == Why::NoSpace       ? text(Message::RefusedNoSpace, language)
+                       : reason.why == Why::NoFolder      ? text(Message::RefusedNoFolder, language)
+                       : reason.why == Why::Unlistable    ? text(Message::RefusedName, language)
+                       : reason.why == Why::Nothing       ? text(Message::RefusedNothing, language)
+                       : reason.why == Why::NotChecked    ? text(Message::RefusedCancelled, language)
+                                                          : text(Message::RefusedUnreadable, language);
+    std::string filled = replaced(line, "{needed}", megabytes(reason.needed, language));
+    filled = replaced(filled, "{free}", megabytes(reason.free, language));
+    return std::string(text(Message::NotRestored, language)) + "\n" +
+           fitted(toolkit, font, filled, shown_path(reason.path));
+}
+
+// What a restore did, and what the check after it found.
+std::string restore_text(const backup::Restored& r, Language language, forms::Toolkit& toolkit, const Font& font) {
+    if (r.refusal)
+        return refusal_text(*r.refusal, language, toolkit, font);
+    const std::string where = shown_path(r.folder);
+    std::string lines;
+    // What happened, then where on a line of its own, fitted.
+    const auto line = [&](Message message) {
+        return replaced(text(message, language), "{count}", grouped(r.files, language)) + "\n" +
+               fitted(toolkit, font, "{path}", where);
+    };
+    if (!r.copied)
+        lines = line(Message::RestoreFailed);
+    else if (r.stopped)
+        lines = line(Message::RestoredNotChecked);
+    else if (r.no_manifest)
+        lines = line(Message::RestoredNoManifest);
+    else if (clean(r.checked))
+        lines = line(Message::Restored);
+    else
+        lines = line(Message::RestoredBut);
+    if (r.copied ? !r.stopped && !r.no_manifest && !clean(r.checked) : !clean(r.checked) && !r.no_manifest)
+        lines += "\n" + result_text(r.checked, language, toolkit, font);
+    if (r.not_writable > 0)
+        lines += "\n" + replaced(text(Message::NotWritable, language), "{count}", grouped(r.not_writable, language));
+    return lines;
+}
+
 } // namespace
 
 FrmCheck::FrmCheck(forms::Program& program, const platform::System& system, forms::Toolkit& toolkit, Choices& choices)
@@ -171,32 +317,45 @@ FrmCheck::FrmCheck(forms::Program& program, const platform::System& system, form
 // The design, kept in the compact shape of a layout table.
 // clang-format off
 void FrmCheck::build() {
-    design() = {.width = 6015, .height = 3135,
+    design() = {.width = 10665, .height = 4335,
                 .border = forms::Border::FixedTool, .font = Font{"Arial", 9.75}, .in_taskbar = false};
 
-    add({.name = kLogoPanel, .kind = Kind::Frame, .left = 0, .top = 0, .width = 1455, .height = 3180,
+    add({.name = kLogoPanel, .kind = Kind::Frame, .left = 0, .top = 0, .width = 1455, .height = 4380,
          .back_color = 0x00FFFFFF});
     add({.name = kLogo, .kind = Kind::Image, .container = kLogoPanel, .left = 150, .top = 120, .width = 1140,
          .height = 1200, .picture = "LOGO"});
-    auto& list = add({.name = kList, .kind = Kind::ListBox, .left = 1680, .top = 120, .width = 4215, .height = 1215,
+    auto& list = add({.name = kList, .kind = Kind::ListBox, .left = 1680, .top = 120, .width = 7050, .height = 1695,
                       .tab_index = 0});
-    add({.name = kProgress, .kind = Kind::ProgressBar, .left = 1680, .top = 1455, .width = 4215, .height = 255});
-    add({.name = kResult, .kind = Kind::Label, .left = 1680, .top = 1815, .width = kResultWidth, .height = 705,
+    add({.name = kProgress, .kind = Kind::ProgressBar, .left = 1680, .top = 1935, .width = 7050, .height = 255});
+    add({.name = kResult, .kind = Kind::Label, .left = 1680, .top = 2295, .width = kResultWidth, .height = 1920,
          .font = Font{"Arial", 8.25}, .word_wrap = true});
-    auto& check = add({.name = kCheckButton, .kind = Kind::CommandButton, .left = 1680, .top = 2640, .width = 1335,
+    add({.name = kChanges, .kind = Kind::ListBox, .left = 1680, .top = 2295, .width = 7050, .height = 1920,
+         .visible = false, .font = Font{"Arial", 8.25}, .tab_index = 7});
+    auto& check = add({.name = kCheckButton, .kind = Kind::CommandButton, .left = 8850, .top = 120, .width = 1695,
                        .height = 375, .tab_index = 1});
-    auto& cancel = add({.name = kCancelButton, .kind = Kind::CommandButton, .left = 3120, .top = 2640,
-                        .width = 1335, .height = 375, .enabled = false, .tab_index = 2});
-    auto& close = add({.name = kCloseButton, .kind = Kind::CommandButton, .left = 4560, .top = 2640, .width = 1335,
-                       .height = 375, .tab_index = 3});
+    auto& changes = add({.name = kChangesButton, .kind = Kind::CommandButton, .left = 8850, .top = 555,
+                         .width = 1695, .height = 375, .tab_index = 2});
+    auto& open = add({.name = kOpenButton, .kind = Kind::CommandButton, .left = 8850, .top = 990, .width = 1695,
+                      .height = 375, .tab_index = 3});
+    auto& restore = add({.name = kRestoreButton, .kind = Kind::CommandButton, .left = 8850, .top = 1425,
+                         .width = 1695, .height = 375, .tab_index = 4});
+    auto& cancel = add({.name = kCancelButton, .kind = Kind::CommandButton, .left = 8850, .top = 3375,
+                        .width = 1695, .height = 375, .enabled = false, .tab_index = 5});
+    auto& close = add({.name = kCloseButton, .kind = Kind::CommandButton, .left = 8850, .top = 3840, .width = 1695,
+                       .height = 375, .tab_index = 6});
 
     list.on_change = [this] {
         // Another backup chosen: what was found belongs to the one before.
         result_.reset();
+        restored_.reset();
+        changes_.reset();
         control(kProgress).set_value(0);
         Set_Language();
     };
     check.on_click = [this] { Check_Backup(); };
+    changes.on_click = [this] { Show_Changes(); };
+    open.on_click = [this] { Open_Backup(); };
+    restore.on_click = [this] { Restore_Backup(); };
     cancel.on_click = [this] { stop_.store(true); };
     close.on_click = [this] { request_close(); };
     language::apply(*this, kTexts, Language::German);
@@ -206,14 +365,21 @@ void FrmCheck::build() {
 void FrmCheck::on_load() {
     centre();
     result_.reset();
+    restored_.reset();
+    changes_.reset();
     // The drive the main window has chosen now; the stick's identity as it is, never made here.
     drive_ = choices_.target;
     backups_.clear();
+    summaries_.clear();
     if (drive_)
         if (const auto stick = backup::stick_drive(*system_.files)) {
             const platform::Volume volume = system_.drives->volume(stick->letter());
             backups_ = backup::stick_backups(system_, *drive_, backup::known_identity(system_, volume), volume.serial);
         }
+    // Newest first: each against the next in the list.
+    for (std::size_t i = 0; i < backups_.size(); ++i)
+        summaries_.push_back(i + 1 < backups_.size() ? backup::summary_between(system_, backups_[i + 1], backups_[i])
+                                                     : std::nullopt);
     Set_Language();
     show_state();
     control(kList).set_focus();
@@ -224,8 +390,8 @@ void FrmCheck::Set_Language() {
     language::apply(*this, kTexts, language);
     auto& list = control(kList);
     std::vector<std::string> lines;
-    for (const auto& backup : backups_)
-        lines.push_back(backup_line(backup, language));
+    for (std::size_t i = 0; i < backups_.size(); ++i)
+        lines.push_back(backup_line(backups_[i], summaries_[i], language));
     if (lines.empty())
         lines.push_back(drive_ ? replaced(text(Message::NoBackup, language), "{drive}", drive_->shown())
                                : text(Message::NoDrive, language));
@@ -233,13 +399,34 @@ void FrmCheck::Set_Language() {
     const int selected = list.list_count() == 0 ? 0 : list.list_index();
     list.set_items(std::move(lines), backups_.empty() ? -1 : selected);
     auto& result = control(kResult);
-    result.set_text(result_ ? result_text(*result_, language, toolkit_, result.font()) : "");
+    result.set_text(restored_ ? restore_text(*restored_, language, toolkit_, result.font())
+                    : result_ ? result_text(*result_, language, toolkit_, result.font())
+                              : "");
+    auto& changes = control(kChanges);
+    if (changes_) {
+        const int index = list.list_index();
+        const bool oldest = index == static_cast<int>(backups_.size()) - 1;
+        changes.set_items(changes_lines(*changes_, oldest, language), -1);
+    }
+    changes.set_visible(changes_.has_value());
+    result.set_visible(!changes_.has_value());
+}
+
+const backup::KnownBackup* FrmCheck::selected() const {
+    const int index = const_cast<FrmCheck*>(this)->control(kList).list_index();
+    if (running_ || index < 0 || index >= static_cast<int>(backups_.size()))
+        return nullptr;
+    return &backups_[static_cast<std::size_t>(index)];
 }
 
 void FrmCheck::show_state() {
     control(kList).set_enabled(!running_);
+    const bool chosen = !running_ && !backups_.empty();
     // A backup under way elsewhere may be writing or recycling what would be read.
-    control(kCheckButton).set_enabled(!running_ && !program().working() && !backups_.empty());
+    control(kCheckButton).set_enabled(chosen && !program().working());
+    control(kChangesButton).set_enabled(chosen && !program().working());
+    control(kOpenButton).set_enabled(chosen);
+    control(kRestoreButton).set_enabled(chosen && !program().working());
     control(kCancelButton).set_enabled(running_);
 }
 
@@ -252,31 +439,18 @@ void FrmCheck::on_close_request() {
     unload();
 }
 
-// The check on a worker thread; meanwhile the window paints and answers, and the bar shows how far it is.
-void FrmCheck::Check_Backup() {
-    const int index = control(kList).list_index();
-    if (running_ || program().working() || index < 0 || index >= static_cast<int>(backups_.size()))
-        return;
-    const backup::KnownBackup backup = backups_[static_cast<std::size_t>(index)];
-    running_ = true;
-    std::optional<forms::Program::Work> work(std::in_place, program());
-    stop_.store(false);
-    result_.reset();
-    Set_Language();
-    control(kProgress).set_value(0);
-    show_state();
-
-    std::atomic<std::uint64_t> done{0}, total{0};
+// The work on a thread of its own; meanwhile the window paints and answers, and the bar shows how far it is.
+void FrmCheck::off_the_thread(
+    const std::function<void(const std::function<bool(unsigned percent)>& go_on)>& task) {
+    std::atomic<unsigned> percent{0};
     std::mutex mutex;
     std::condition_variable finished_signal;
     bool finished = false;
-    backup::Checked checked;
     std::exception_ptr failure;
     std::thread worker([&] {
         try {
-            checked = backup::check_backup(system_, backup, [&](std::uint64_t d, std::uint64_t t) {
-                done.store(d);
-                total.store(t);
+            task([&](unsigned now) {
+                percent.store(now);
                 return !stop_.load();
             });
         } catch (...) {
@@ -293,17 +467,40 @@ void FrmCheck::Check_Backup() {
         // The window or the program may be gone now: then only the worker is waited for.
         if (close_requested_ || !loaded() || program().ended())
             stop_.store(true);
-        else if (const std::uint64_t all = total.load(); all > 0)
-            control(kProgress).set_value(static_cast<double>(done.load() * 100 / all));
+        else
+            control(kProgress).set_value(static_cast<double>(percent.load()));
         lock.lock();
         finished_signal.wait_for(lock, std::chrono::milliseconds(20), [&] { return finished; });
     } while (!finished);
     lock.unlock();
     worker.join();
-    running_ = false;
-    work.reset();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+// The check on a worker thread; meanwhile the window paints and answers, and the bar shows how far it is.
+void FrmCheck::Check_Backup() {
+    const backup::KnownBackup* chosen = selected();
+    if (!chosen || program().working())
+        return;
+    const backup::KnownBackup backup = *chosen;
+    running_ = true;
+    std::optional<forms::Program::Work> work(std::in_place, program());
+    stop_.store(false);
+    result_.reset();
+    restored_.reset();
+    changes_.reset();
+    Set_Language();
+    control(kProgress).set_value(0);
+    show_state();
+    backup::Checked checked;
+    off_the_thread([&](const std::function<bool(unsigned)>& go_on) {
+        checked = backup::check_backup(system_, backup, [&](std::uint64_t done, std::uint64_t total) {
+            return go_on(total == 0 ? 0 : static_cast<unsigned>(done * 100 / total));
+        });
+    });
+    running_ = false;
+    work.reset();
     if (program().ended() || !loaded())
         return;
     if (close_requested_) {
@@ -315,6 +512,99 @@ void FrmCheck::Check_Backup() {
     if (!checked.stopped && checked.unreadable.empty() && !checked.no_manifest && !checked.damaged_manifest &&
         !checked.linked)
         control(kProgress).set_value(100);
+    Set_Language();
+    show_state();
+}
+
+// What changed against the backup before it, from the manifests and the listings, off the window's thread.
+void FrmCheck::Show_Changes() {
+    const backup::KnownBackup* chosen = selected();
+    if (!chosen || program().working())
+        return;
+    const std::size_t index = static_cast<std::size_t>(chosen - backups_.data());
+    const backup::KnownBackup newer = *chosen;
+    const std::optional<backup::KnownBackup> older =
+        index + 1 < backups_.size() ? std::optional(backups_[index + 1]) : std::nullopt;
+    running_ = true;
+    std::optional<forms::Program::Work> work(std::in_place, program());
+    stop_.store(false);
+    result_.reset();
+    restored_.reset();
+    control(kProgress).set_value(0);
+    show_state();
+    std::optional<backup_changes::Changes> changes;
+    if (older)
+        off_the_thread([&](const std::function<bool(unsigned)>& go_on) {
+            changes = backup::changes_between(system_, *older, newer, [&] { return go_on(0); });
+        });
+    running_ = false;
+    work.reset();
+    if (program().ended() || !loaded())
+        return;
+    if (close_requested_) {
+        close_requested_ = false;
+        unload();
+        return;
+    }
+    if (!stop_.load())
+        changes_ = changes;
+    Set_Language();
+    show_state();
+}
+
+// The backup's folder in Explorer, through the shell: the folder only, nothing in it started.
+void FrmCheck::Open_Backup() {
+    const backup::KnownBackup* chosen = selected();
+    if (!chosen)
+        return;
+    system_.shell->execute({.owner = toolkit_.owner(*this),
+                            .operation = std::string("explore"),
+                            .file = chosen->path + "\\",
+                            .show_command = 1 /* SW_SHOWNORMAL */});
+}
+
+// The backup copied into a folder the user picks, through the shell's copy, then checked against its manifest.
+void FrmCheck::Restore_Backup() {
+    const backup::KnownBackup* chosen = selected();
+    if (!chosen || program().working())
+        return;
+    const backup::KnownBackup backup = *chosen;
+    const Language language = language::current(program(), choices_);
+    const auto into = system_.shell->pick_folder(toolkit_.owner(*this),
+                                                 replaced(text(Message::PickFolder, language), "{path}", backup.folder));
+    if (!into || !loaded() || program().ended())
+        return;
+    running_ = true;
+    std::optional<forms::Program::Work> work(std::in_place, program());
+    stop_.store(false);
+    result_.reset();
+    restored_.reset();
+    changes_.reset();
+    Set_Language();
+    control(kProgress).set_value(0);
+    show_state();
+    // On this thread, the window's: the shell's copy needs its owner's, and the check goes on the workers while
+    // this thread answers.
+    backup::Restored restored = backup::restore(system_, backup, *into, toolkit_.owner(*this), [this](unsigned percent) {
+        toolkit_.pump();
+        if (close_requested_ || !loaded() || program().ended())
+            stop_.store(true);
+        else
+            control(kProgress).set_value(static_cast<double>(percent));
+        return !stop_.load();
+    });
+    running_ = false;
+    work.reset();
+    if (program().ended() || !loaded())
+        return;
+    if (close_requested_) {
+        close_requested_ = false;
+        unload();
+        return;
+    }
+    if (!restored.refusal && restored.copied && !restored.stopped && !restored.no_manifest)
+        control(kProgress).set_value(100);
+    restored_ = std::move(restored);
     Set_Language();
     show_state();
 }

@@ -67,6 +67,9 @@ class Files {
     // Denies writing the file's data to everyone, under every name it has, while it can still be renamed and
     // deleted; false when that could not be set.
     virtual bool deny_writing(std::string_view path) = 0;
+    // Undoes that and the read-only mark: the file can be written again under its own rights; false when it could
+    // not be made so.
+    virtual bool allow_writing(std::string_view path) = 0;
     // The folder that holds the program's executable, without a trailing separator unless it is a root.
     virtual std::string program_folder() = 0;
 };

@@ -39,6 +39,9 @@ class Shell {
     // Whether the ANSI entry point reads this character as it is: the system's ANSI code page holds it
     // exactly, without a best fit or the default character. With UTF-8 as the ANSI code page, every one.
     virtual bool ansi_holds(char32_t code_point) = 0;
+    // The system's folder picker (SHBrowseForFolderW, in which a path can be typed as well as chosen), owned by
+    // `owner`, with `title` above the tree; the folder chosen, fully qualified, or nothing when cancelled.
+    virtual std::optional<std::string> pick_folder(std::uintptr_t owner, std::string_view title) = 0;
 };
 
 } // namespace vk::platform

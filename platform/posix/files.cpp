@@ -114,6 +114,21 @@ bool PosixFiles::deny_writing(std::string_view path) {
     }
 }
 
+// The owner's write bit back, and the DOS read-only bit off where a Windows program left it.
+bool PosixFiles::allow_writing(std::string_view path) {
+    try {
+        const std::string native = paths_.resolve(path);
+        struct stat st {};
+        if (::stat(native.c_str(), &st) != 0 || ::chmod(native.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0)
+            return false;
+        if (const std::uint32_t bits = read_dos_bits(native); bits & kAttrReadonly)
+            write_dos_bits(native, bits & ~kAttrReadonly);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 // No file system here keeps 8.3 aliases. A symbolic link stands for a junction or a symbolic link, and a folder
 // on another file system than the one listed for a mount point: both are reparse points on Windows.
 std::vector<FolderEntry> PosixFiles::list_folder(std::string_view path, ShortNames) {

@@ -5,6 +5,7 @@
 #include "platform/system.h"
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct Config {
     std::map<char, std::string> recycle_bins;
     // The ANSI code page: 1252, or 65001 for UTF-8.
     unsigned code_page = kCodePage1252;
+    // What the folder picker answers: the folder a user chose, or nothing for Cancel.
+    std::optional<std::string> picked_folder;
 };
 
 class PosixServices : public SystemServices {
@@ -60,6 +63,7 @@ class PosixFiles : public Files {
     void write_bytes(std::string_view path, std::string_view bytes) override;
     bool make_hard_link(std::string_view existing, std::string_view new_path) override;
     bool deny_writing(std::string_view path) override;
+    bool allow_writing(std::string_view path) override;
 
   private:
     const WinPath& paths_;
@@ -84,12 +88,15 @@ class PosixProfile : public Profile {
 class PosixShell : public Shell {
   public:
     PosixShell(const WinPath& paths, const Config& config)
-        : paths_(paths), drives_(config.drives), recycle_bins_(config.recycle_bins), code_page_(config.code_page) {}
+        : paths_(paths), drives_(config.drives), recycle_bins_(config.recycle_bins), code_page_(config.code_page),
+          picked_(config.picked_folder) {}
     FileOpOutcome file_operation(std::uintptr_t owner, std::uint32_t func, std::string_view from_list,
                                  std::string_view to_list, std::uint16_t flags) override;
     bool has_recycle_bin(std::string_view path) override;
     void execute(const ShellExecuteRequest& request) override;
     bool ansi_holds(char32_t code_point) override;
+    // No picker here: the folder the configuration names, as a user would have chosen it.
+    std::optional<std::string> pick_folder(std::uintptr_t, std::string_view) override { return picked_; }
 
   private:
     FileOpOutcome copy(std::string_view from_list, std::string_view to_list, std::uint16_t flags);
@@ -103,6 +110,7 @@ class PosixShell : public Shell {
     std::map<char, std::string> drives_;
     std::map<char, std::string> recycle_bins_;
     CodePage code_page_;
+    std::optional<std::string> picked_;
 };
 
 // An entry in a posix Recycle Bin: "R<n>" is the entry itself, "I<n>" a text holding the Windows path

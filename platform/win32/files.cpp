@@ -146,6 +146,24 @@ bool Win32Files::deny_writing(std::string_view path) {
     return win32::deny_writing(file.get());
 }
 
+bool Win32Files::allow_writing(std::string_view path) {
+    const QuietErrors quiet;
+    const std::wstring name = long_path(path);
+    if (name.empty())
+        return false;
+    {
+        const FileHandle file(CreateFileW(name.c_str(), READ_CONTROL | WRITE_DAC,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file || !win32::allow_writing(file.get()))
+            return false;
+    }
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           ((attributes & FILE_ATTRIBUTE_READONLY) == 0 ||
+            SetFileAttributesW(name.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)));
+}
+
 std::string Win32Files::program_folder() {
     std::string buffer(MAX_PATH, '\0');
     for (;;) {

@@ -2,6 +2,7 @@
 #include "platform/win32/protection.h"
 #include "platform/win32/handles.h"
 #include <aclapi.h>
+#include <vector>
 
 namespace vk::platform::win32 {
 namespace {
@@ -17,7 +18,56 @@ struct Everyone {
     }
 };
 
+// Whether the entry is the one deny_writing puts in: explicit, denying Everyone the writing of the data.
+bool is_write_denial(const void* ace, const Everyone& everyone) {
+    const auto* header = static_cast<const ACE_HEADER*>(ace);
+    if (header->AceType != ACCESS_DENIED_ACE_TYPE || (header->AceFlags & (INHERIT_ONLY_ACE | INHERITED_ACE)))
+        return false;
+    const auto* denied = static_cast<const ACCESS_DENIED_ACE*>(ace);
+    return (denied->Mask & kDenied) != 0 &&
+           EqualSid(const_cast<DWORD*>(&denied->SidStart), const_cast<BYTE*>(everyone.sid));
+}
+
 } // namespace
+
+bool allow_writing(HANDLE file) {
+    const Everyone everyone;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!everyone.made || GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                                          nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    const LocalMemory held(descriptor);
+    if (!dacl)
+        return true;
+    // A copy of the list without those entries, the others in their order.
+    ACL_SIZE_INFORMATION size{};
+    if (!GetAclInformation(dacl, &size, sizeof size, AclSizeInformation))
+        return false;
+    std::vector<BYTE> memory(size.AclBytesInUse + sizeof(ACL));
+    auto* kept = reinterpret_cast<PACL>(memory.data());
+    if (!InitializeAcl(kept, static_cast<DWORD>(memory.size()), ACL_REVISION))
+        return false;
+    bool removed = false;
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        if (!GetAce(dacl, i, &ace))
+            return false;
+        if (is_write_denial(ace, everyone)) {
+            removed = true;
+            continue;
+        }
+        // Inherited ones come again from the folder once the list is written unprotected.
+        if (static_cast<const ACE_HEADER*>(ace)->AceFlags & INHERITED_ACE)
+            continue;
+        if (!AddAce(kept, dacl->AclRevision, MAXDWORD, ace, static_cast<const ACE_HEADER*>(ace)->AceSize))
+            return false;
+    }
+    if (!removed)
+        return true;
+    return SetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION,
+                           nullptr, nullptr, kept, nullptr) == ERROR_SUCCESS;
+}
 
 bool denies_writing(HANDLE file) {
     const Everyone everyone;

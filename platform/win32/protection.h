@@ -12,4 +12,7 @@ bool denies_writing(HANDLE file);
 // it could not be set.
 bool deny_writing(HANDLE file);
 
+// Takes every such entry out of the file's explicit ones (READ_CONTROL and WRITE_DAC); true when none is left.
+bool allow_writing(HANDLE file);
+
 } // namespace vk::platform::win32

@@ -25,6 +25,7 @@ class Win32Files : public Files {
     void write_bytes(std::string_view path, std::string_view bytes) override;
     bool make_hard_link(std::string_view existing, std::string_view new_path) override;
     bool deny_writing(std::string_view path) override;
+    bool allow_writing(std::string_view path) override;
 };
 
 class Win32Profile : public Profile {
@@ -48,6 +49,7 @@ class Win32Shell : public Shell {
     bool has_recycle_bin(std::string_view path) override;
     void execute(const ShellExecuteRequest& request) override;
     bool ansi_holds(char32_t code_point) override;
+    std::optional<std::string> pick_folder(std::uintptr_t owner, std::string_view title) override;
 
   private:
     // shell32's entry point of that name, or null when the library or the entry cannot be had.

@@ -6,11 +6,13 @@
 #include "platform/win32/system_library.h"
 #include <cctype>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <windows.h>
 // after windows.h
 #include <objbase.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 namespace vk::platform::win32 {
 namespace {
@@ -47,6 +49,9 @@ using CoUninitializeFn = void(WINAPI*)();
 using SHFileOperationAFn = int(WINAPI*)(LPSHFILEOPSTRUCTA);
 using SHQueryRecycleBinWFn = HRESULT(WINAPI*)(LPCWSTR, LPSHQUERYRBINFO);
 using ShellExecuteAFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+using SHBrowseForFolderWFn = PIDLIST_ABSOLUTE(WINAPI*)(LPBROWSEINFOW);
+using SHGetPathFromIDListWFn = BOOL(WINAPI*)(PCIDLIST_ABSOLUTE, LPWSTR);
+using CoTaskMemFreeFn = void(WINAPI*)(LPVOID);
 
 } // namespace
 
@@ -168,6 +173,31 @@ void Win32Shell::execute(const ShellExecuteRequest& request) {
     const auto directory = ansi(request.directory);
     open(reinterpret_cast<HWND>(request.owner), pointer(operation), to_ansi(request.file).c_str(), pointer(parameters),
          pointer(directory), request.show_command);
+}
+
+std::optional<std::string> Win32Shell::pick_folder(std::uintptr_t owner, std::string_view title) {
+    const auto browse = reinterpret_cast<SHBrowseForFolderWFn>(shell_entry("SHBrowseForFolderW"));
+    const auto path_of = reinterpret_cast<SHGetPathFromIDListWFn>(shell_entry("SHGetPathFromIDListW"));
+    const auto release = reinterpret_cast<CoTaskMemFreeFn>(entry_of(ole32_, "CoTaskMemFree"));
+    if (!browse || !path_of || !release)
+        return std::nullopt;
+    const std::wstring caption = to_wide(title);
+    wchar_t display[MAX_PATH] = {};
+    BROWSEINFOW info{};
+    info.hwndOwner = reinterpret_cast<HWND>(owner);
+    info.pszDisplayName = display;
+    info.lpszTitle = caption.c_str();
+    // The resizable picker with a box to type a path in, and folders of the file system only.
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
+    const PIDLIST_ABSOLUTE chosen = browse(&info);
+    if (!chosen)
+        return std::nullopt;
+    wchar_t path[MAX_PATH] = {};
+    const bool got = path_of(chosen, path) != FALSE;
+    release(chosen);
+    if (!got || path[0] == L'\0')
+        return std::nullopt;
+    return from_wide(path);
 }
 
 } // namespace vk::platform::win32

@@ -384,3 +384,31 @@ TEST_F(KeepBackups, TheIdleViewSaysWhenAndWhereTheStickWasLastBackedUp) {
     h.start();
     EXPECT_EQ(last_backup_line(h), "") << "another stick at this letter";
 }
+
+// An old last backup is said to be old: from 14 days on, how many days ago, in each language; a clock set back
+// shows no age.
+TEST_F(KeepBackups, AnOldLastBackupSaysHowLongAgo) {
+    back_up(); // 2024-03-09
+    struct Case {
+        vk::platform::Date today;
+        const char* english;
+        const char* german;
+    };
+    const Case cases[] = {
+        {{2024, 3, 22}, "Last backup: 2024-03-09 on D:", "Zuletzt gesichert: 09.03.2024 auf D:"},
+        {{2024, 3, 23}, "Last backup: 2024-03-09 on D:, 14 days ago", "Zuletzt gesichert: 09.03.2024 auf D:, vor 14 Tagen"},
+        {{2024, 5, 9}, "Last backup: 2024-03-09 on D:, 61 days ago", "Zuletzt gesichert: 09.03.2024 auf D:, vor 61 Tagen"},
+        {{2024, 3, 1}, "Last backup: 2024-03-09 on D:", "Zuletzt gesichert: 09.03.2024 auf D:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.english);
+        h.clock.date = c.today;
+        h.start();
+        EXPECT_EQ(last_backup_line(h), c.english);
+        h.form("frmLanguages").control("Option2").click();
+        EXPECT_EQ(h.form("Hauptform").control("Label4").text(), c.german);
+        h.form("frmLanguages").control("Option1").click();
+        h.close_main();
+    }
+}
+

@@ -28,6 +28,7 @@ class FakeShell : public platform::Shell {
     bool has_recycle_bin(std::string_view) override { return false; }
     void execute(const platform::ShellExecuteRequest&) override { ADD_FAILURE() << "execute is not part of a copy"; }
     bool ansi_holds(char32_t cp) override { return cp < 0x80; }
+    std::optional<std::string> pick_folder(std::uintptr_t, std::string_view) override { return std::nullopt; }
 };
 
 TEST(FileOperation, HandsTheShellTheRequestAsGiven) {

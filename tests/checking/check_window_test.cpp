@@ -145,16 +145,16 @@ TEST_F(CheckWindow, ItsMenuItemFollowsSaveAndOpensItInTheCurrentLanguage) {
     };
     const Case cases[] = {
         {kGermanFile,
-         {"mnuSicherungstarten=Sicherung starten", "mnuSicherungpruefen=Sicherung pr\u00fcfen \u2026", "mnuStrich1=-",
+         {"mnuSicherungstarten=Sicherung starten", "mnuSicherungpruefen=&Sicherungen \u2026", "mnuStrich1=-",
           "mnuBeenden=Beenden"},
-         {"+Sicherung pr\u00fcfen",
+         {"+Sicherungen",
           "Pr\u00fcfen",
           "Abbrechen",
           "Schlie\u00dfen",
-          {"09.03.2024  0,0 MB  " + std::to_string(files) + " Dateien"}}},
+          {"09.03.2024 10:15  0,0 MB  " + std::to_string(files) + " Dateien"}}},
         {kEnglishFile,
-         {"mnuSicherungstarten=Sa&ve", "mnuSicherungpruefen=Check a backup \u2026", "mnuStrich1=-", "mnuBeenden=E&xit"},
-         {"+Check a backup", "Check", "Cancel", "Close", {"2024-03-09  0.0 MB  " + std::to_string(files) + " files"}}},
+         {"mnuSicherungstarten=Sa&ve", "mnuSicherungpruefen=&Backups \u2026", "mnuStrich1=-", "mnuBeenden=E&xit"},
+         {"+Backups", "Check", "Cancel", "Close", {"2024-03-09 10:15  0.0 MB  " + std::to_string(files) + " files"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
@@ -193,7 +193,7 @@ TEST_F(CheckWindow, FollowsLanguageChangesOnlyWhileLoaded) {
     main().control("mnuSicherungpruefen").click();
     EXPECT_EQ(check(), intact());
     languages.control("Option2").click();
-    EXPECT_EQ(window().caption(), "+Sicherung pr\u00fcfen");
+    EXPECT_EQ(window().caption(), "+Sicherungen");
     EXPECT_EQ(c(FrmCheck::kList).items().at(0).substr(0, 10), "09.03.2024");
     EXPECT_EQ(c(FrmCheck::kResult).text(), intact(true)) << "the result too";
     EXPECT_EQ(c(FrmCheck::kList).list_index(), 0);
@@ -233,7 +233,7 @@ TEST_F(CheckWindow, ListsThisSticksBackupsOnTheChosenDriveNewestFirst) {
     open(kEnglishFile);
     const auto& items = c(FrmCheck::kList).items();
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0], "2026-12-24  253.4 MB  3,007 files");
+    EXPECT_EQ(items[0], "2026-12-24 10:15  253.4 MB  3,007 files") << "no manifest: no changes to count";
     EXPECT_EQ(items[1].substr(0, 10), "2024-03-09");
     EXPECT_EQ(c(FrmCheck::kList).list_index(), 0);
     EXPECT_EQ(check(), "No manifest") << "a record without one";
@@ -242,7 +242,7 @@ TEST_F(CheckWindow, ListsThisSticksBackupsOnTheChosenDriveNewestFirst) {
     EXPECT_EQ(check(), intact(false, kDated + "_1")) << "the second, which holds the first one's note too";
     h.close_main();
     open(kGermanFile);
-    EXPECT_EQ(c(FrmCheck::kList).items()[0], "24.12.2026  253,4 MB  3.007 Dateien");
+    EXPECT_EQ(c(FrmCheck::kList).items()[0], "24.12.2026 10:15  253,4 MB  3.007 Dateien");
 }
 
 TEST_F(CheckWindow, SaysWhatTheCheckFound) {

@@ -53,6 +53,7 @@ class RecordingShell : public platform::Shell {
     }
     void execute(const platform::ShellExecuteRequest& request) override { executed.push_back(request); }
     bool ansi_holds(char32_t cp) override { return cp < 0x80; }
+    std::optional<std::string> pick_folder(std::uintptr_t, std::string_view) override { return std::nullopt; }
     bool has_recycle_bin(std::string_view) override { return false; }
 };
 
@@ -184,15 +185,18 @@ const WindowTable kWindows[] = {
         {"Option3", 1680, 960, 1815, 375, Look::Plain, Font{"Arial", 9.75}, kText, kFace},
         {"Label1", 120, 1530, 0, 0, Look::Auto, Font{"Arial", 8.25}, kText, kFace},
     }},
-    {"frmCheck", "mnuSicherungpruefen", 6015, 3135, false, false, false, true, false, kFace, {
-        {"Frame1", 0, 0, 1455, 3180, Look::Plain, {}, {}, kWhite},
+    {"frmCheck", "mnuSicherungpruefen", 10665, 4335, false, false, false, true, false, kFace, {
+        {"Frame1", 0, 0, 1455, 4380, Look::Plain, {}, {}, kWhite},
         {"Image1", 150, 120, 1140, 1200},
-        {"List1", 1680, 120, 4215, 1215, Look::Plain, Font{"Arial", 9.75}},
-        {"ProgressBar1", 1680, 1455, 4215, 255},
-        {"Label1", 1680, 1815, 4215, 705, Look::Plain, Font{"Arial", 8.25}, kText, kFace},
-        {"Command1", 1680, 2640, 1335, 375, Look::Plain, Font{"Arial", 9.75}},
-        {"Command2", 3120, 2640, 1335, 375, Look::Plain, Font{"Arial", 9.75}},
-        {"Command3", 4560, 2640, 1335, 375, Look::Plain, Font{"Arial", 9.75}},
+        {"List1", 1680, 120, 7050, 1695, Look::Plain, Font{"Arial", 9.75}},
+        {"ProgressBar1", 1680, 1935, 7050, 255},
+        {"Label1", 1680, 2295, 7050, 1920, Look::Plain, Font{"Arial", 8.25}, kText, kFace},
+        {"Command1", 8850, 120, 1695, 375, Look::Plain, Font{"Arial", 9.75}},
+        {"Command4", 8850, 555, 1695, 375, Look::Plain, Font{"Arial", 9.75}},
+        {"Command5", 8850, 990, 1695, 375, Look::Plain, Font{"Arial", 9.75}},
+        {"Command6", 8850, 1425, 1695, 375, Look::Plain, Font{"Arial", 9.75}},
+        {"Command2", 8850, 3375, 1695, 375, Look::Plain, Font{"Arial", 9.75}},
+        {"Command3", 8850, 3840, 1695, 375, Look::Plain, Font{"Arial", 9.75}},
     }},
     {"frmInfo", "mnuInfo", 4380, 1695, true, true, true, false, true, kFace, {
         {"Info", 120, 120, 0, 0, Look::Auto, Font{"Arial", 9.75, true}, kText, kFace},
@@ -456,7 +460,7 @@ SIZE drawn(HWND control, const std::string& text) {
     return {need.right, need.bottom};
 }
 
-// The check window's longest texts in both languages, each within its control at this DPI: the buttons, the list's
+// The Backups window's longest texts in both languages, each within its control at this DPI: the buttons, the list's
 // lines beside its scroll bar, and three result lines.
 TEST_F(ProductWindows, LayoutOfTheCheckWindowCutsNoText) {
     struct Case {
@@ -466,19 +470,22 @@ TEST_F(ProductWindows, LayoutOfTheCheckWindowCutsNoText) {
     };
     const Case cases[] = {
         {"Option1",
-         {"2026-12-24  99,999.9 MB  999,999 files", "No backup of this stick on D:"},
+         {"2026-12-24 23:59  99,999.9 MB  999,999 files  +99999 ~99999 \u221299999", "No backup of this stick on D:"},
+         "Restored, but not as backed up, into\nC:\\Users\\someone\\Do\u2026\\+Vemokeep_2026-12-24_ABCD_12\n"
          "Changed: 999,999, first: docs/pl\u2026n.txt\nMissing: 999,999, first: docs/pl\u2026n.txt\n"
-         "Added: 999,999, first: docs/pl\u2026n.txt"},
+         "Added: 999,999, first: docs/pl\u2026n.txt\nNot writable: 999,999"},
         {"Option2",
-         {"24.12.2026  99.999,9 MB  999.999 Dateien", "Keine Sicherung dieses Sticks auf D:"},
+         {"24.12.2026 23:59  99.999,9 MB  999.999 Dateien  +99999 ~99999 \u221299999",
+          "Keine Sicherung dieses Sticks auf D:"},
+         "Wiederhergestellt, aber nicht wie gesichert, nach\nC:\\Users\\someone\\Do\u2026\\+Vemokeep_2026-12-24_ABCD_12\n"
          "Ge\u00e4ndert: 999.999, zuerst: docs/pl\u2026n.txt\nFehlt: 999.999, zuerst: docs/pl\u2026n.txt\n"
-         "Hinzugef\u00fcgt: 999.999, zuerst: docs/pl\u2026n.txt"},
+         "Hinzugef\u00fcgt: 999.999, zuerst: docs/pl\u2026n.txt\nNicht beschreibbar: 999.999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         form("frmLanguages").control(c.language).click();
         form("Hauptform").control("mnuSicherungpruefen").click();
-        for (const char* name : {"Command1", "Command2", "Command3"}) {
+        for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6"}) {
             HWND button = hwnd("frmCheck", name);
             RECT client;
             GetClientRect(button, &client);

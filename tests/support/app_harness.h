@@ -36,6 +36,13 @@ class RecordingShell : public platform::Shell {
     bool has_recycle_bin(std::string_view path) override { return real_.has_recycle_bin(path); }
     void execute(const platform::ShellExecuteRequest& request) override;
     bool ansi_holds(char32_t code_point) override { return real_.ansi_holds(code_point); }
+    // The folder the user picks, as set by the test; each call recorded with its title.
+    std::optional<std::string> picked;
+    std::vector<std::string> picker_titles;
+    std::optional<std::string> pick_folder(std::uintptr_t, std::string_view title) override {
+        picker_titles.emplace_back(title);
+        return picked;
+    }
 
   private:
     platform::Shell& real_;

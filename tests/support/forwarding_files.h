@@ -24,6 +24,7 @@ class ForwardingFiles : public platform::Files {
     }
     bool make_hard_link(std::string_view e, std::string_view n) override { return real_.make_hard_link(e, n); }
     bool deny_writing(std::string_view p) override { return real_.deny_writing(p); }
+    bool allow_writing(std::string_view p) override { return real_.allow_writing(p); }
     std::string program_folder() override { return real_.program_folder(); }
 
   protected:
