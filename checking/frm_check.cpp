@@ -478,14 +478,10 @@ void FrmCheck::off_the_thread(
         std::rethrow_exception(failure);
 }
 
-// The check on a worker thread; meanwhile the window paints and answers, and the bar shows how far it is.
-void FrmCheck::Check_Backup() {
-    const backup::KnownBackup* chosen = selected();
-    if (!chosen || program().working())
-        return;
-    const backup::KnownBackup backup = *chosen;
+// One of the window's works begins: nothing else runs meanwhile, here or as a backup; what was shown goes.
+void FrmCheck::begin_work() {
     running_ = true;
-    std::optional<forms::Program::Work> work(std::in_place, program());
+    work_.emplace(program());
     stop_.store(false);
     result_.reset();
     restored_.reset();
@@ -493,21 +489,37 @@ void FrmCheck::Check_Backup() {
     Set_Language();
     control(kProgress).set_value(0);
     show_state();
+}
+
+// It ended: false when there is nothing more to show, the window or the program gone or a close carried out.
+bool FrmCheck::end_work() {
+    running_ = false;
+    work_.reset();
+    if (program().ended() || !loaded())
+        return false;
+    if (close_requested_) {
+        close_requested_ = false;
+        unload();
+        return false;
+    }
+    return true;
+}
+
+// The check on a worker thread; meanwhile the window paints and answers, and the bar shows how far it is.
+void FrmCheck::Check_Backup() {
+    const backup::KnownBackup* chosen = selected();
+    if (!chosen || program().working())
+        return;
+    const backup::KnownBackup backup = *chosen;
+    begin_work();
     backup::Checked checked;
     off_the_thread([&](const std::function<bool(unsigned)>& go_on) {
         checked = backup::check_backup(system_, backup, [&](std::uint64_t done, std::uint64_t total) {
             return go_on(total == 0 ? 0 : static_cast<unsigned>(done * 100 / total));
         });
     });
-    running_ = false;
-    work.reset();
-    if (program().ended() || !loaded())
+    if (!end_work())
         return;
-    if (close_requested_) {
-        close_requested_ = false;
-        unload();
-        return;
-    }
     result_ = checked;
     if (!checked.stopped && checked.unreadable.empty() && !checked.no_manifest && !checked.damaged_manifest &&
         !checked.linked)
@@ -525,27 +537,14 @@ void FrmCheck::Show_Changes() {
     const backup::KnownBackup newer = *chosen;
     const std::optional<backup::KnownBackup> older =
         index + 1 < backups_.size() ? std::optional(backups_[index + 1]) : std::nullopt;
-    running_ = true;
-    std::optional<forms::Program::Work> work(std::in_place, program());
-    stop_.store(false);
-    result_.reset();
-    restored_.reset();
-    control(kProgress).set_value(0);
-    show_state();
+    begin_work();
     std::optional<backup_changes::Changes> changes;
     if (older)
         off_the_thread([&](const std::function<bool(unsigned)>& go_on) {
             changes = backup::changes_between(system_, *older, newer, [&] { return go_on(0); });
         });
-    running_ = false;
-    work.reset();
-    if (program().ended() || !loaded())
+    if (!end_work())
         return;
-    if (close_requested_) {
-        close_requested_ = false;
-        unload();
-        return;
-    }
     if (!stop_.load())
         changes_ = changes;
     Set_Language();
@@ -574,15 +573,7 @@ void FrmCheck::Restore_Backup() {
                                                  replaced(text(Message::PickFolder, language), "{path}", backup.folder));
     if (!into || !loaded() || program().ended())
         return;
-    running_ = true;
-    std::optional<forms::Program::Work> work(std::in_place, program());
-    stop_.store(false);
-    result_.reset();
-    restored_.reset();
-    changes_.reset();
-    Set_Language();
-    control(kProgress).set_value(0);
-    show_state();
+    begin_work();
     // On this thread, the window's: the shell's copy needs its owner's, and the check goes on the workers while
     // this thread answers.
     backup::Restored restored = backup::restore(system_, backup, *into, toolkit_.owner(*this), [this](unsigned percent) {
@@ -593,15 +584,8 @@ void FrmCheck::Restore_Backup() {
             control(kProgress).set_value(static_cast<double>(percent));
         return !stop_.load();
     });
-    running_ = false;
-    work.reset();
-    if (program().ended() || !loaded())
+    if (!end_work())
         return;
-    if (close_requested_) {
-        close_requested_ = false;
-        unload();
-        return;
-    }
     if (!restored.refusal && restored.copied && !restored.stopped && !restored.no_manifest)
         control(kProgress).set_value(100);
     restored_ = std::move(restored);

@@ -7,6 +7,7 @@
 #include "core/backup_changes.h"
 #include "core/choices.h"
 #include "forms/form.h"
+#include "forms/program.h"
 #include "forms/toolkit.h"
 #include "platform/system.h"
 #include <atomic>
@@ -47,6 +48,8 @@ class FrmCheck : public forms::Form {
     void Open_Backup();
     void Restore_Backup();
     void show_state();
+    void begin_work();
+    bool end_work();
     // The selected backup, when there is one and nothing runs.
     const backup::KnownBackup* selected() const;
     // Runs `task` on a thread while the window answers and the bar shows how far it says it is; false from its
@@ -64,6 +67,7 @@ class FrmCheck : public forms::Form {
     std::optional<backup::Restored> restored_;                // of the last restore
     std::optional<std::optional<backup_changes::Changes>> changes_; // asked for: set, or unknown without manifests
     bool running_ = false;
+    std::optional<forms::Program::Work> work_; // while one runs
     bool close_requested_ = false; // while a check runs: carried out once it has stopped
     std::atomic<bool> stop_{false};
 };

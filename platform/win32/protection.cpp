@@ -28,16 +28,27 @@ bool is_write_denial(const void* ace, const Everyone& everyone) {
            EqualSid(const_cast<DWORD*>(&denied->SidStart), const_cast<BYTE*>(everyone.sid));
 }
 
+// The file's access list as its handle reads it (READ_CONTROL); `read` false when it cannot be had.
+struct Dacl {
+    PACL list = nullptr; // null with `read`: no list at all, everyone may do anything
+    LocalMemory held;
+    bool read = false;
+    explicit Dacl(HANDLE file) {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        read = GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr,
+                               &descriptor) == ERROR_SUCCESS;
+        held.reset(descriptor);
+    }
+};
+
 } // namespace
 
 bool allow_writing(HANDLE file) {
     const Everyone everyone;
-    PACL dacl = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!everyone.made || GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                                          nullptr, &descriptor) != ERROR_SUCCESS)
+    const Dacl read(file);
+    if (!everyone.made || !read.read)
         return false;
-    const LocalMemory held(descriptor);
+    const PACL dacl = read.list;
     if (!dacl)
         return true;
     // A copy of the list without those entries, the others in their order.
@@ -71,14 +82,10 @@ bool allow_writing(HANDLE file) {
 
 bool denies_writing(HANDLE file) {
     const Everyone everyone;
-    PACL dacl = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!everyone.made || GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                                          nullptr, &descriptor) != ERROR_SUCCESS)
+    const Dacl read(file);
+    if (!everyone.made || !read.read || !read.list)
         return false;
-    const LocalMemory held(descriptor);
-    if (!dacl)
-        return false; // no list at all: everyone may do anything
+    const PACL dacl = read.list;
     for (DWORD i = 0; i < dacl->AceCount; ++i) {
         void* ace = nullptr;
         if (!GetAce(dacl, i, &ace))
