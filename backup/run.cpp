@@ -11,7 +11,8 @@
 #include "backup/verify.h"
 #include "core/manifest.h"
 #include "core/path.h"
-#include <future>
+#include <exception>
+#include <thread>
 
 namespace vk::backup {
 
@@ -45,15 +46,32 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     const std::string identity =
         onto_stick ? std::string() : stick_identity_for(system, stick_volume, target_volume, destination->parent);
     // Onto another drive only, where the stick's earlier backups are known by its identity. The one to share is
-    // found on the target while the stick is walked: two listings at once.
-    std::future<std::optional<Earlier>> finding;
+    // found on the target while the stick is walked: two listings at once. The search has a thread of its own
+    // rather than std::async, whose futures would cost the exe 8 KB; it is waited for however the walk ends.
+    std::optional<Earlier> earlier;
+    std::exception_ptr search_failed;
+    std::thread search;
     if (request.link && !onto_stick && target_volume.ready)
-        finding = std::async(std::launch::async, [&system, &destination, &target_volume,
-                                                  key = backup_keeping::Stick{identity, stick_volume.serial}] {
-            return earlier_backup(system, *destination, key, target_volume.file_system);
+        search = std::thread([&system, &destination, &target_volume, &earlier, &search_failed,
+                              key = backup_keeping::Stick{identity, stick_volume.serial}] {
+            try {
+                earlier = earlier_backup(system, *destination, key, target_volume.file_system);
+            } catch (...) {
+                search_failed = std::current_exception();
+            }
         });
-    Stick stick = list_stick(system, *request.stick, onto_stick, between);
-    const std::optional<Earlier> earlier = finding.valid() ? finding.get() : std::nullopt;
+    Stick stick;
+    try {
+        stick = list_stick(system, *request.stick, onto_stick, between);
+    } catch (...) {
+        if (search.joinable())
+            search.join();
+        throw;
+    }
+    if (search.joinable())
+        search.join();
+    if (search_failed)
+        std::rethrow_exception(search_failed);
     if (stick.refusal)
         return refused(*stick.refusal);
     std::optional<Linking> linking;

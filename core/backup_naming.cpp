@@ -1,14 +1,12 @@
 // Backup folder names and the first free one.
 #include "core/backup_naming.h"
 #include "core/error.h"
-#include <cstdio>
+#include "core/number.h"
 
 namespace vk::naming {
 
 std::string date_stamp(int year, int month, int day) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    return text;
+    return number::decimal_text(year, 4) + "-" + number::decimal_text(month, 2) + "-" + number::decimal_text(day, 2);
 }
 
 std::string path_safe(std::string_view initials) {

@@ -3,7 +3,6 @@
 #include "core/number.h"
 #include "core/text.h"
 #include <array>
-#include <cstdio>
 #include <vector>
 
 namespace vk::backup_record {
@@ -48,9 +47,7 @@ std::uint32_t check_of(const std::vector<std::pair<std::string, std::string>>& v
 }
 
 std::string hex8(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
-    return text;
+    return number::hex_text(value, 8);
 }
 
 bool digits_at(std::string_view text, std::initializer_list<std::size_t> places) {

@@ -2,6 +2,7 @@
 #include "core/number.h"
 #include "core/text.h"
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,14 @@ bool digit(char ch) {
 constexpr std::int64_t kExponentCap = 1'000'000;
 // A double holds no magnitude of 10^309 or more.
 constexpr std::int64_t kDoubleDigits = 309;
+
+// Digits of a magnitude in a base, zeros before them up to `width` characters in all.
+std::string padded(std::uint64_t magnitude, int base, std::size_t width) {
+    char digits[64];
+    const std::size_t count =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, magnitude, base).ptr - digits);
+    return std::string(width > count ? width - count : 0, '0').append(digits, count);
+}
 
 } // namespace
 
@@ -134,6 +143,19 @@ std::optional<std::uint64_t> hex_digits(std::string_view text, HexLetters letter
         value = value << 4 | static_cast<std::uint64_t>(digit_value);
     }
     return value;
+}
+
+std::string decimal_text(std::int64_t value, std::size_t width) {
+    if (value >= 0)
+        return padded(static_cast<std::uint64_t>(value), 10, width);
+    return "-" + padded(0 - static_cast<std::uint64_t>(value), 10, width > 0 ? width - 1 : 0);
+}
+
+std::string hex_text(std::uint64_t value, std::size_t width) {
+    std::string digits = padded(value, 16, width);
+    for (char& ch : digits)
+        ch = text::ascii_upper(ch);
+    return digits;
 }
 
 } // namespace vk::number

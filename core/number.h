@@ -1,5 +1,6 @@
 // Numbers read from text and rounded to whole numbers by one rule that no floating-point environment
-// changes: for text the decimal digits themselves decide, for a double only exact steps are taken.
+// changes: for text the decimal digits themselves decide, for a double only exact steps are taken; and whole
+// numbers written as digits.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -35,5 +36,10 @@ enum class HexLetters { UpperOnly, Either };
 // Hexadecimal digits and nothing else, at most the 16 a 64-bit number has; a fixed width is the caller's
 // check of the text's size.
 std::optional<std::uint64_t> hex_digits(std::string_view text, HexLetters letters);
+
+// A value's digits, with zeros before them to make at least `width` characters, as "%0*lld" and "%0*llX"
+// write them (a minus sign counts in the width); hexadecimal in upper case.
+std::string decimal_text(std::int64_t value, std::size_t width);
+std::string hex_text(std::uint64_t value, std::size_t width);
 
 } // namespace vk::number

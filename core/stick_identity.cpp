@@ -1,8 +1,8 @@
 // The stick identity file.
 #include "core/stick_identity.h"
 #include "core/backup_record.h"
+#include "core/number.h"
 #include "core/text.h"
-#include <cstdio>
 
 namespace vk::stick_identity {
 
@@ -19,11 +19,8 @@ bool upper_hex(std::string_view text) {
 
 Identity make(std::string_view random, std::uint32_t serial) {
     Identity identity{.id = {}, .serial = serial};
-    char digits[3];
-    for (const char byte : random.substr(0, kRandomBytes)) {
-        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(static_cast<unsigned char>(byte)));
-        identity.id += digits;
-    }
+    for (const char byte : random.substr(0, kRandomBytes))
+        identity.id += number::hex_text(static_cast<unsigned char>(byte), 2);
     return identity;
 }
 

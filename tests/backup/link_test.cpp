@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
+#include <thread>
 
 namespace fs = std::filesystem;
 using vk::Drive;
@@ -41,6 +42,20 @@ class Links : public vk::test::ForwardingFiles {
         ++protections;
         return !refuse_protecting && real_.deny_writing(p);
     }
+    // The listing of one folder failing when told, by no error of the services' own (those the run answers), either
+    // on the test's thread or only on others: the search for the backup to share has a thread of its own.
+    struct Unhandled {};
+    std::string unlistable;
+    bool elsewhere = false;
+    using Files::list_folder;
+    std::vector<vk::platform::FolderEntry> list_folder(std::string_view p, ShortNames s) override {
+        if (p == unlistable && (std::this_thread::get_id() != home_) == elsewhere)
+            throw Unhandled{};
+        return real_.list_folder(p, s);
+    }
+
+  private:
+    std::thread::id home_ = std::this_thread::get_id();
 };
 
 // The build's hashing, counting the files it reads.
@@ -427,5 +442,18 @@ TEST(LinkUnchanged, EachSharedFileIsProtectedAsItIsReadAndTheRecordCountsWhatWas
             EXPECT_EQ(Linked::writable(t.folder(outcome) / file), step.refuse_protecting_copies && file == "a.txt")
                 << file;
         before = outcome;
+    }
+}
+
+// What fails without an answer, in the search for the backup to share or in the walk of the stick beside it,
+// reaches the caller, the search's thread ended either way.
+TEST(LinkUnchanged, AFailureOfTheSearchOrOfTheWalkReachesTheCaller) {
+    for (const bool in_search : {true, false}) {
+        SCOPED_TRACE(in_search ? "the search fails" : "the walk fails");
+        Linked t;
+        ASSERT_EQ(t.back_up().reason.why, Why::None);
+        t.links->unlistable = in_search ? "d:\\+Vemokeep" : "e:\\";
+        t.links->elsewhere = in_search;
+        EXPECT_THROW(t.back_up(), Links::Unhandled);
     }
 }

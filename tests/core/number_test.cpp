@@ -2,6 +2,7 @@
 #include "core/number.h"
 #include <cfenv>
 #include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
@@ -121,5 +122,23 @@ TEST(Number, DigitsOnlyWithinSixtyFourBits) {
         EXPECT_EQ(n::decimal_digits(c.text), c.decimal) << c.text;
         EXPECT_EQ(n::hex_digits(c.text, n::HexLetters::Either), c.hex_either) << c.text;
         EXPECT_EQ(n::hex_digits(c.text, n::HexLetters::UpperOnly), c.hex_upper) << c.text;
+    }
+}
+
+TEST(Number, DigitsWrittenAsPrintfWritesThem) {
+    using limits = std::numeric_limits<std::int64_t>;
+    const std::int64_t decimals[] = {0, 7, 9, 10, 999, 2024, 12345, -5, -123, limits::max(), limits::min()};
+    const std::uint64_t hexes[] = {0, 0xA, 0xFF, 0x1A2B3C4D, 0x5EA10064, std::numeric_limits<std::uint64_t>::max()};
+    char expected[64];
+    for (const std::size_t width : {0, 1, 2, 4, 8, 21}) {
+        const int w = static_cast<int>(width);
+        for (const std::int64_t value : decimals) {
+            std::snprintf(expected, sizeof expected, "%0*lld", w, static_cast<long long>(value));
+            EXPECT_EQ(n::decimal_text(value, width), expected) << value << " in " << width;
+        }
+        for (const std::uint64_t value : hexes) {
+            std::snprintf(expected, sizeof expected, "%0*llX", w, static_cast<unsigned long long>(value));
+            EXPECT_EQ(n::hex_text(value, width), expected) << value << " in " << width;
+        }
     }
 }
