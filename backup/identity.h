@@ -23,7 +23,4 @@ std::string stick_identity_for(const platform::System& system, const platform::V
 void note_last_backup(const platform::System& system, const platform::Volume& target, const std::string& identity,
                       std::uint64_t sequence);
 
-// The identity the stick has now, read and never made: empty when it has none for this volume serial.
-std::string known_identity(const platform::System& system, const platform::Volume& stick);
-
 } // namespace vk::backup

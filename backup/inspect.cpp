@@ -2,9 +2,6 @@
 #include "backup/inspect.h"
 #include "backup/digests.h"
 #include "backup/manifest.h"
-#include "backup/record.h"
-#include "core/backup_keeping.h"
-#include "core/backup_naming.h"
 #include "core/error.h"
 #include "core/manifest.h"
 #include "core/path.h"
@@ -83,33 +80,10 @@ bool linked_folder(platform::Files& files, const std::string& parent, const std:
 
 } // namespace
 
-std::vector<KnownBackup> stick_backups(const platform::System& system, const Drive& target, const std::string& identity,
-                                       std::uint32_t serial) {
-    std::vector<KnownBackup> known;
-    if (identity.empty())
-        return known;
-    const std::string parent = naming::parent_folder(target.path());
-    std::vector<backup_keeping::Candidate> candidates;
-    try {
-        candidates = candidates_in(*system.files, parent);
-    } catch (const Error&) {
-        return known; // no backups there, or none that can be read
-    }
-    const backup_keeping::Stick stick{identity, serial};
-    for (const auto& candidate : candidates)
-        if (auto record = backup_keeping::own_record(candidate, stick))
-            known.push_back(
-                {candidate.folder, path::join(parent, candidate.folder), std::move(*record), candidate.reparse});
-    std::sort(known.begin(), known.end(), [](const KnownBackup& a, const KnownBackup& b) {
-        return a.record.sequence != b.record.sequence ? a.record.sequence > b.record.sequence : a.folder > b.folder;
-    });
-    return known;
-}
-
-Checked check_backup(const platform::System& system, const KnownBackup& backup,
+Checked check_backup(const platform::System& system, const std::string& parent, const KnownBackup& backup,
                      const std::function<bool(std::uint64_t done, std::uint64_t total)>& progress) {
     Checked checked;
-    const std::string parent = backup.path.substr(0, backup.path.size() - backup.folder.size() - 1);
+    const std::string backup_path = path::join(parent, backup.folder);
     RecordedManifest recorded = read_recorded_manifest(system, parent, backup.record);
     checked.no_manifest = recorded.missing;
     checked.unreadable = recorded.unreadable;
@@ -124,9 +98,9 @@ Checked check_backup(const platform::System& system, const KnownBackup& backup,
             checked.linked = true;
             return checked;
         }
-        walk(*system.files, backup.path, "", found_there);
+        walk(*system.files, backup_path, "", found_there);
     } catch (const Error&) {
-        checked.unreadable = backup.path;
+        checked.unreadable = backup_path;
         return checked;
     }
     const std::vector<File>& files = found_there.files;

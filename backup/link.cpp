@@ -1,8 +1,6 @@
 // Linking a repeat backup's unchanged files to the last one.
 #include "backup/link.h"
-#include "backup/keep.h"
 #include "backup/manifest.h"
-#include "backup/record.h"
 #include "backup/workers.h"
 #include "core/backup_linking.h"
 #include "core/error.h"
@@ -79,43 +77,34 @@ std::uint64_t Linking::bytes(const std::vector<File>& files) {
 }
 
 std::optional<Earlier> earlier_backup(const platform::System& system, const Destination& destination,
-                                      const backup_keeping::Stick& stick, std::string_view target_file_system) {
+                                      const StickKey& stick, std::string_view target_file_system) {
     if (stick.identity.empty())
         return std::nullopt;
-    std::vector<backup_keeping::Candidate> candidates;
-    try {
-        candidates = candidates_in(*system.files, destination.parent);
-    } catch (const Error&) {
+    const auto catalog = read_catalog(*system.files, destination.parent, stick);
+    if (!catalog)
         return std::nullopt;
-    }
-    std::vector<Earlier> own;
-    for (const auto& candidate : candidates)
-        if (!candidate.reparse && candidate.folder != destination.name)
-            if (auto record = backup_keeping::own_record(candidate, stick))
-                own.push_back({path::join(destination.parent, candidate.folder), std::move(*record), {}, {}});
-    std::sort(own.begin(), own.end(),
-              [](const Earlier& a, const Earlier& b) { return a.record.sequence > b.record.sequence; });
     // The newest that is sound: one changed since its record, or without a manifest that vouches for every file
     // it holds, is never shared.
-    for (Earlier& backup : own) {
-        auto tree = as_recorded(*system.files, backup.folder, backup.record, target_file_system);
+    for (const KnownBackup& backup : catalog->backups) {
+        if (backup.folder == destination.name)
+            continue;
+        auto tree = catalog->as_recorded(*system.files, backup, target_file_system);
         if (!tree)
             continue;
         const auto manifest = read_recorded_manifest(system, destination.parent, backup.record).entries;
         if (!manifest || manifest->size() != backup.record.files)
             continue;
+        Earlier earlier{catalog->path(backup), backup.record, {}, {}};
         for (const manifest::Entry& entry : *manifest)
-            backup.digests.emplace(entry.path, entry.sha256);
-        bool whole = backup.digests.size() == manifest->size();
+            earlier.digests.emplace(entry.path, entry.sha256);
+        bool whole = earlier.digests.size() == manifest->size();
         for_each_file(*tree, [&](const std::string& path, const platform::FolderEntry&) {
-            whole = whole && backup.digests.count(manifest::path_of(path)) != 0;
+            whole = whole && earlier.digests.count(manifest::path_of(path)) != 0;
         });
-        if (!whole) {
-            backup.digests.clear();
+        if (!whole)
             continue;
-        }
-        backup.tree = std::move(*tree);
-        return std::move(backup);
+        earlier.tree = std::move(*tree);
+        return earlier;
     }
     return std::nullopt;
 }
@@ -124,8 +113,7 @@ std::optional<Linking> plan_links(platform::Shell& shell, const Walk& walk, cons
                                   std::string_view stick_file_system, std::string_view target_file_system) {
     Linking linking;
     linking.earlier = earlier.folder;
-    Planner planner{shell, stick_file_system, target_file_system, earlier, earlier.record.linking.has_value(),
-                    linking};
+    Planner planner{shell, stick_file_system, target_file_system, earlier, earlier.record.linking.has_value(), linking};
     std::string relative;
     planner.visit(walk.copied, &earlier.tree, relative);
     if (!planner.listable)
@@ -168,7 +156,8 @@ bool compare_contents(platform::Hashing& hashing, Linking& linking, const Earlie
                 credit(base);
                 std::string stick = manifest::hex(hashing.sha256_file(path::join(stick_root, file.path), progress));
                 if (stick == expected->second) {
-                    read[i] = copy.protection == platform::Hashing::Protection::Refused ? Read::Unprotected : Read::Same;
+                    read[i] =
+                        copy.protection == platform::Hashing::Protection::Refused ? Read::Unprotected : Read::Same;
                     digests[i] = std::move(stick);
                 }
             }

@@ -2,9 +2,9 @@
 // such file a hard link to that backup's copy, and what it copies. Content decides: a file is shared only when
 // the stick's file, the earlier copy and the earlier manifest agree, all read in this run.
 #pragma once
+#include "backup/catalog.h"
 #include "backup/name.h"
 #include "backup/walk.h"
-#include "core/backup_keeping.h"
 #include "core/backup_record.h"
 #include "platform/system.h"
 #include <cstdint>
@@ -27,7 +27,7 @@ struct Earlier {
     std::map<std::string, std::string> digests; // its manifest: manifest path ("a/b.txt") to hex
 };
 std::optional<Earlier> earlier_backup(const platform::System& system, const Destination& destination,
-                                      const backup_keeping::Stick& stick, std::string_view target_file_system);
+                                      const StickKey& stick, std::string_view target_file_system);
 
 struct Linking {
     struct File {

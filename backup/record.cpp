@@ -6,7 +6,6 @@
 #include "core/path.h"
 #include "core/product.h"
 #include <algorithm>
-#include <set>
 
 namespace vk::backup {
 namespace {
@@ -46,49 +45,23 @@ std::vector<std::string> empty_folders(const std::vector<Node>& copied) {
     return found;
 }
 
-std::vector<backup_keeping::Candidate> candidates_in(platform::Files& files, const std::string& parent) {
-    const auto entries = files.list_folder(parent);
-    std::set<std::string> record_files;
-    for (const auto& entry : entries)
-        if (!entry.folder)
-            record_files.insert(entry.name);
-    std::vector<backup_keeping::Candidate> candidates;
-    for (const auto& entry : entries) {
-        if (!entry.folder)
-            continue;
-        backup_keeping::Candidate c{entry.name, std::nullopt, entry.reparse};
-        if (const std::string file = backup_record::file_name(entry.name); record_files.contains(file)) {
-            try {
-                c.record = files.read_unicode_text(path::join(parent, file), backup_record::kMaxBytes);
-            } catch (const Error&) {
-                // Unreadable: no record, so the folder is not this stick's.
-            }
-        }
-        candidates.push_back(std::move(c));
-    }
-    return candidates;
-}
-
 Recorded record(const platform::System& system, const Destination& destination, const platform::Volume& stick,
                 const std::string& identity, const Content& content) {
     Recorded recorded;
     if (!stick.ready)
         return recorded;
-    const backup_keeping::Stick own{identity, stick.serial};
-    try {
-        recorded.candidates = candidates_in(*system.files, destination.parent);
-    } catch (const Error&) {
-        // Without the other records the sequence is unknown, and a record with a wrong one could make a newer
-        // backup count as older: none.
+    auto catalog = read_catalog(*system.files, destination.parent, {identity, stick.serial});
+    // Without the other records the sequence is unknown, and a record with a wrong one could make a newer backup
+    // count as older: none.
+    if (!catalog)
         return recorded;
-    }
     const platform::Moment now = system.clock->now();
     const std::string ms = std::to_string(1000 + now.millisecond % 1000).substr(1);
     const backup_record::Record record{
         .folder = destination.name,
         .date = naming::date_stamp(now.date.year, now.date.month, now.date.day),
         .time = two(now.hour) + ":" + two(now.minute) + ":" + two(now.second) + "." + ms,
-        .sequence = backup_keeping::next_sequence(recorded.candidates, own),
+        .sequence = catalog->next_sequence(),
         .identity = identity,
         .serial = stick.serial,
         .label = stick.label,
@@ -112,9 +85,8 @@ Recorded record(const platform::System& system, const Destination& destination, 
         recorded.written = false;
     }
     if (recorded.written)
-        for (auto& c : recorded.candidates)
-            if (c.folder == destination.name)
-                c.record = text;
+        catalog->add({destination.name, record});
+    recorded.catalog = std::move(*catalog);
     return recorded;
 }
 

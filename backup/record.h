@@ -1,8 +1,8 @@
 // Step 6 of a run, after a complete backup: its record beside it, written last.
 #pragma once
+#include "backup/catalog.h"
 #include "backup/name.h"
 #include "backup/walk.h"
-#include "core/backup_keeping.h"
 #include "core/backup_record.h"
 #include "platform/drives.h"
 #include "platform/system.h"
@@ -28,15 +28,11 @@ struct Content {
 std::vector<std::string> empty_folders(const std::vector<Node>& copied);
 
 struct Recorded {
-    bool written = false; // the record was written and reads back
+    bool written = false;       // the record was written and reads back
     std::uint64_t sequence = 0; // its sequence among the stick's backups there
-    // The folders beside the backup with their records, the new one among them: what keeping chooses from.
-    std::vector<backup_keeping::Candidate> candidates;
+    // The stick's backups beside it, the new one among them once written: what keeping chooses from.
+    Catalog catalog;
 };
-
-// The folders of the target's +Vemokeep at `parent`, each with the text of the record named exactly after it;
-// vk::Error when the folder cannot be listed.
-std::vector<backup_keeping::Candidate> candidates_in(platform::Files& files, const std::string& parent);
 
 // Writes the record of the complete backup at `destination` of the stick `stick` with `identity`: its sequence
 // one more than the stick's highest there.

@@ -48,10 +48,10 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     // found on the target while the stick is walked: two listings at once.
     std::future<std::optional<Earlier>> finding;
     if (request.link && !onto_stick && target_volume.ready)
-        finding = std::async(std::launch::async, [&system, &destination, &target_volume,
-                                                  key = backup_keeping::Stick{identity, stick_volume.serial}] {
-            return earlier_backup(system, *destination, key, target_volume.file_system);
-        });
+        finding = std::async(std::launch::async,
+                             [&system, &destination, &target_volume, key = StickKey{identity, stick_volume.serial}] {
+                                 return earlier_backup(system, *destination, key, target_volume.file_system);
+                             });
     Stick stick = list_stick(system, *request.stick, onto_stick, between);
     const std::optional<Earlier> earlier = finding.valid() ? finding.get() : std::nullopt;
     if (stick.refusal)
@@ -119,7 +119,8 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     // The backup as written, read back: the manifest's hashes, while the window says how far it is. The linked
     // files' digests were read in this run, from the stick and from the copy they share.
     const std::map<std::string, std::string> none;
-    const Hashed hashed = hash_backup(*system.hashing, expected, *destination, answer, linking ? linking->digests : none);
+    const Hashed hashed =
+        hash_backup(*system.hashing, expected, *destination, answer, linking ? linking->digests : none);
     if (hashed.stopped)
         return refused({.why = Why::NotChecked, .drive = target});
     if (!hashed.unreadable.empty())
@@ -139,8 +140,8 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     if (!recorded.written)
         return outcome;
     note_last_backup(system, target_volume, identity, recorded.sequence);
-    outcome.kept = keep(system, progress.owner(), *destination, target_volume.file_system,
-                        {identity, stick_volume.serial}, recorded.candidates, request.keep);
+    outcome.kept =
+        keep(system, progress.owner(), *destination, target_volume.file_system, recorded.catalog, request.keep);
     return outcome;
 }
 

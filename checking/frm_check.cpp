@@ -1,7 +1,5 @@
 // Check-a-backup window.
 #include "checking/frm_check.h"
-#include "backup/identity.h"
-#include "backup/name.h"
 #include "core/text.h"
 #include "core/window_names.h"
 #include "forms/fit.h"
@@ -18,8 +16,8 @@ namespace vk::checking {
 
 using forms::Font;
 using forms::Kind;
-using vk::text::replaced;
 using language::Language;
+using vk::text::replaced;
 
 namespace {
 
@@ -208,12 +206,7 @@ void FrmCheck::on_load() {
     result_.reset();
     // The drive the main window has chosen now; the stick's identity as it is, never made here.
     drive_ = choices_.target;
-    backups_.clear();
-    if (drive_)
-        if (const auto stick = backup::stick_drive(*system_.files)) {
-            const platform::Volume volume = system_.drives->volume(stick->letter());
-            backups_ = backup::stick_backups(system_, *drive_, backup::known_identity(system_, volume), volume.serial);
-        }
+    catalog_ = drive_ ? backup::stick_backups(system_, *drive_, backup::this_stick(system_)) : backup::Catalog{};
     Set_Language();
     show_state();
     control(kList).set_focus();
@@ -224,14 +217,14 @@ void FrmCheck::Set_Language() {
     language::apply(*this, kTexts, language);
     auto& list = control(kList);
     std::vector<std::string> lines;
-    for (const auto& backup : backups_)
+    for (const auto& backup : catalog_.backups)
         lines.push_back(backup_line(backup, language));
     if (lines.empty())
         lines.push_back(drive_ ? replaced(text(Message::NoBackup, language), "{drive}", drive_->shown())
                                : text(Message::NoDrive, language));
     // The newest is selected at first; later the user's choice stays.
     const int selected = list.list_count() == 0 ? 0 : list.list_index();
-    list.set_items(std::move(lines), backups_.empty() ? -1 : selected);
+    list.set_items(std::move(lines), catalog_.backups.empty() ? -1 : selected);
     auto& result = control(kResult);
     result.set_text(result_ ? result_text(*result_, language, toolkit_, result.font()) : "");
 }
@@ -239,7 +232,7 @@ void FrmCheck::Set_Language() {
 void FrmCheck::show_state() {
     control(kList).set_enabled(!running_);
     // A backup under way elsewhere may be writing or recycling what would be read.
-    control(kCheckButton).set_enabled(!running_ && !program().working() && !backups_.empty());
+    control(kCheckButton).set_enabled(!running_ && !program().working() && !catalog_.backups.empty());
     control(kCancelButton).set_enabled(running_);
 }
 
@@ -255,9 +248,10 @@ void FrmCheck::on_close_request() {
 // The check on a worker thread; meanwhile the window paints and answers, and the bar shows how far it is.
 void FrmCheck::Check_Backup() {
     const int index = control(kList).list_index();
-    if (running_ || program().working() || index < 0 || index >= static_cast<int>(backups_.size()))
+    if (running_ || program().working() || index < 0 || index >= static_cast<int>(catalog_.backups.size()))
         return;
-    const backup::KnownBackup backup = backups_[static_cast<std::size_t>(index)];
+    const backup::KnownBackup backup = catalog_.backups[static_cast<std::size_t>(index)];
+    const std::string parent = catalog_.parent;
     running_ = true;
     std::optional<forms::Program::Work> work(std::in_place, program());
     stop_.store(false);
@@ -274,7 +268,7 @@ void FrmCheck::Check_Backup() {
     std::exception_ptr failure;
     std::thread worker([&] {
         try {
-            checked = backup::check_backup(system_, backup, [&](std::uint64_t d, std::uint64_t t) {
+            checked = backup::check_backup(system_, parent, backup, [&](std::uint64_t d, std::uint64_t t) {
                 done.store(d);
                 total.store(t);
                 return !stop_.load();

@@ -1,6 +1,7 @@
 // The check-a-backup window: this stick's backups on the chosen drive, and one of them held against its manifest
 // on a worker thread while the window answers.
 #pragma once
+#include "backup/catalog.h"
 #include "backup/inspect.h"
 #include "core/choices.h"
 #include "forms/form.h"
@@ -40,8 +41,8 @@ class FrmCheck : public forms::Form {
     platform::System system_;
     forms::Toolkit& toolkit_; // the turns while a check runs, the result's width as drawn
     Choices& choices_;
-    std::optional<Drive> drive_; // the drive listed
-    std::vector<backup::KnownBackup> backups_;
+    std::optional<Drive> drive_;            // the drive listed
+    backup::Catalog catalog_;               // the stick's backups on the drive listed
     std::optional<backup::Checked> result_; // of the selected backup's last check
     bool running_ = false;
     bool close_requested_ = false; // while a check runs: carried out once it has stopped

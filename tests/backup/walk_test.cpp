@@ -1,5 +1,5 @@
 // The walk of the stick: every entry found however deep, a folder that cannot be listed named, and a stop heard.
-#include "backup/keep.h"
+#include "backup/catalog.h"
 #include "backup/walk.h"
 #include "core/error.h"
 #include "tests/support/app_harness.h"
@@ -88,8 +88,9 @@ TEST(Walk, FindsEveryEntryHoweverDeepAndNamesAFolderItCannotList) {
         EXPECT_EQ(walk.unreadable, "e:\\A\\B\\C\\D");
         // An earlier backup that cannot be read whole is not as its record says.
         const auto record = record_of(t.h.system.files, "e:\\A");
-        EXPECT_TRUE(vk::backup::as_recorded(*t.h.system.files, "e:\\A", record, "NTFS"));
-        EXPECT_FALSE(vk::backup::as_recorded(t.files, "e:\\A", record, "NTFS"));
+        const vk::backup::Catalog stick_root{"e:", {}, {}};
+        EXPECT_TRUE(stick_root.as_recorded(*t.h.system.files, {"A", record}, "NTFS"));
+        EXPECT_FALSE(stick_root.as_recorded(t.files, {"A", record}, "NTFS"));
     }
     Tree t;
     int asked = 0;
