@@ -202,13 +202,15 @@ bool compare_contents(platform::Hashing& hashing, Linking& linking, const Earlie
     return true;
 }
 
-Made make_links(platform::Files& files, Linking& linking, const Destination& destination, const Between& between) {
+std::optional<Reason> make_links(platform::System& system, Linking& linking, const Destination& destination,
+                                 const Between& between) {
+    platform::Files& files = *system.files;
     const std::string folder = destination.path();
     try {
         for (const std::string& below : linking.folders)
             files.make_folder(path::join(folder, below));
     } catch (const Error&) {
-        return Made::NoFolder;
+        return Reason{.why = Why::NoFolder, .path = folder, .drive = destination.drive};
     }
     // On a few workers: Windows (and Wine the more) takes the file system's calls side by side.
     std::vector<char> shared(linking.linked.size(), 0);
@@ -220,7 +222,7 @@ Made make_links(platform::Files& files, Linking& linking, const Destination& des
         },
         between);
     if (!went_on)
-        return Made::Stopped;
+        return Reason{.why = Why::NotChecked, .drive = destination.drive};
     std::vector<Linking::File> linked;
     linked.reserve(linking.linked.size());
     for (std::size_t i = 0; i < shared.size(); ++i) {
@@ -233,8 +235,15 @@ Made make_links(platform::Files& files, Linking& linking, const Destination& des
             linking.copied.push_back(std::move(file));
         }
     }
+    const bool all_linked = linked.size() == shared.size();
     linking.linked = std::move(linked);
-    return Made::Done;
+    // Links that failed are copied instead: those must fit too.
+    if (!all_linked)
+        if (const std::uint64_t needed = Linking::bytes(linking.copied),
+            free = system.drives->volume(destination.drive.letter()).free_bytes;
+            needed > free)
+            return Reason{.why = Why::NoSpace, .drive = destination.drive, .needed = needed, .free = free};
+    return std::nullopt;
 }
 
 Walk as_linked(const Walk& walk, const Linking& linking) {
@@ -256,19 +265,28 @@ Walk as_linked(const Walk& walk, const Linking& linking) {
     return linked;
 }
 
-std::optional<std::uint64_t> protect_copied(platform::Files& files, const std::vector<std::string>& paths,
-                                            const Destination& destination, const Between& between) {
+std::optional<backup_record::Record::Linking> protect_copies(platform::Files& files,
+                                                             const std::optional<Linking>& linking, const Walk& walk,
+                                                             const Destination& destination, const Between& between) {
+    std::vector<std::string> paths;
+    if (linking)
+        for (const Linking::File& file : linking->copied)
+            paths.push_back(file.path);
+    else
+        for_each_file(walk.copied,
+                      [&](const std::string& path, const platform::FolderEntry&) { paths.push_back(path); });
     const std::string folder = destination.path();
-    std::atomic<std::uint64_t> protected_files{0};
+    std::atomic<std::uint64_t> protected_copies{0};
     if (!on_workers(
             paths.size(),
             [&](std::size_t i) {
                 if (files.deny_writing(path::join(folder, paths[i])))
-                    ++protected_files;
+                    ++protected_copies;
             },
             between))
         return std::nullopt;
-    return protected_files.load();
+    const std::uint64_t linked = linking ? linking->linked.size() : 0;
+    return backup_record::Record::Linking{linked, paths.size(), linked + protected_copies.load()};
 }
 
 bool copy_changed(platform::Shell& shell, std::uintptr_t owner, const Linking& linking, const std::string& stick_root,

@@ -4,6 +4,7 @@
 #pragma once
 #include "backup/catalog.h"
 #include "backup/name.h"
+#include "backup/reason.h"
 #include "backup/walk.h"
 #include "core/backup_record.h"
 #include "platform/system.h"
@@ -60,9 +61,10 @@ bool compare_contents(platform::Hashing& hashing, Linking& linking, const Earlie
                       const std::string& stick_root, const std::function<bool(unsigned percent)>& answer);
 
 // Makes every folder of the new backup and each link; a file whose link fails (FAT or exFAT, its most links,
-// another volume) moves to the copied ones. The folder that could not be made, or a stop that `between` asked for.
-enum class Made { Done, NoFolder, Stopped };
-Made make_links(platform::Files& files, Linking& linking, const Destination& destination, const Between& between);
+// another volume) moves to the copied ones, which must then still fit the target's free space. The refusal: the
+// folder that could not be made, no space for the copies, or a stop that `between` asked for.
+std::optional<Reason> make_links(platform::System& system, Linking& linking, const Destination& destination,
+                                 const Between& between);
 
 // The walk as the new backup holds it: each linked file with its earlier copy's time (a FAT stick's times move by
 // an hour with daylight saving), every copied one as the stick has it.
@@ -73,10 +75,12 @@ Walk as_linked(const Walk& walk, const Linking& linking);
 bool copy_changed(platform::Shell& shell, std::uintptr_t owner, const Linking& linking, const std::string& stick_root,
                   const Destination& destination);
 
-// After the check, the files a run with linking copied (`paths` below the backup folder) protected against
-// writing as the linked ones are, so that a later backup may share them. How many could be, or nothing on a stop
-// that `between` asked for.
-std::optional<std::uint64_t> protect_copied(platform::Files& files, const std::vector<std::string>& paths,
-                                            const Destination& destination, const Between& between);
+// After the check, with linking asked for: every file the run copied (each of the walk's when nothing was linked)
+// protected against writing as the linked ones are, so that a later backup may share any of it. What the record
+// says of it: how many files are links, how many copies, how many protected (each linked one was looked at, and
+// set where missing, as its copy was read). Nothing on a stop that `between` asked for.
+std::optional<backup_record::Record::Linking> protect_copies(platform::Files& files,
+                                                             const std::optional<Linking>& linking, const Walk& walk,
+                                                             const Destination& destination, const Between& between);
 
 } // namespace vk::backup
