@@ -3,6 +3,7 @@
 #include "backup/name.h"
 #include "core/backup_naming.h"
 #include "core/error.h"
+#include "core/own_folder.h"
 #include "core/path.h"
 #include "core/stick_identity.h"
 #include <algorithm>
@@ -36,22 +37,20 @@ std::vector<backup_catalog::Candidate> candidates_in(platform::Files& files, con
     return candidates;
 }
 
-void survey(platform::Files& files, const std::string& folder, std::vector<Node>& nodes, backup_catalog::Found& found) {
-    auto listing = files.list_folder(folder);
-    nodes.reserve(listing.size());
-    for (auto& entry : listing) {
-        found.reparse = found.reparse || entry.reparse;
-        Node& node = nodes.emplace_back(Node{std::move(entry), {}});
+backup_catalog::Found found_in(const std::vector<Node>& nodes) {
+    backup_catalog::Found found;
+    visit_nodes(nodes, [&found](const std::string&, const Node& node) {
+        found.reparse = found.reparse || node.entry.reparse;
         if (node.entry.folder) {
             ++found.folders;
-            if (!node.entry.reparse)
-                survey(files, path::join(folder, node.entry.name), node.children, found);
         } else {
             ++found.files;
             found.bytes += node.entry.size;
             found.newest = std::max(found.newest, node.entry.modified);
         }
-    }
+        return true;
+    });
+    return found;
 }
 
 } // namespace
@@ -60,7 +59,8 @@ std::string known_identity(const platform::System& system, const platform::Volum
     if (!stick.ready)
         return {};
     try {
-        const std::string file = path::join(system.files->program_folder(), stick_identity::kRelative);
+        const std::string file =
+            path::join(system.files->program_folder(), own_folder::file(stick_identity::kFileName));
         const auto kept = stick_identity::read(system.files->read_text(file, stick_identity::kMaxBytes));
         if (kept && kept->serial == stick.serial)
             return kept->id;
@@ -94,16 +94,10 @@ std::optional<std::vector<Node>> Catalog::as_recorded(platform::Files& files, co
                                                       std::string_view file_system) const {
     if (backup.reparse)
         return std::nullopt;
-    backup_catalog::Found found;
-    std::vector<Node> nodes;
-    try {
-        survey(files, path(backup), nodes, found);
-    } catch (const Error&) {
+    Tree tree = walk_tree(files, path(backup));
+    if (!tree.unreadable.empty() || !backup_catalog::unchanged(backup.record, found_in(tree.nodes), file_system))
         return std::nullopt;
-    }
-    if (!backup_catalog::unchanged(backup.record, found, file_system))
-        return std::nullopt;
-    return nodes;
+    return std::move(tree.nodes);
 }
 
 std::optional<Catalog> read_catalog(platform::Files& files, const std::string& parent, const StickKey& stick) {

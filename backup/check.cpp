@@ -15,21 +15,15 @@ struct Before {
     std::uint64_t needed = 0;
     std::optional<Reason> path_reason{};
     std::optional<Reason> fat_reason{};
-    std::string relative{};
 
-    void visit(const std::vector<Node>& nodes) {
-        for (const Node& node : nodes) {
-            const RelativePath path(relative, node.entry.name);
-            if (!path_reason && !backup_rules::path_fits(backup_rules::backup_path_length(backup_folder, path.str()),
-                                                         node.entry.folder))
-                path_reason =
-                    Reason{.why = Why::PathTooLong, .path = path::join(stick_root, path.str()), .drive = drive};
-            if (!fat_reason && !node.entry.folder && backup_rules::too_big_for(target.file_system, node.entry.size))
-                fat_reason =
-                    Reason{.why = Why::TooBigForFat, .path = path::join(stick_root, path.str()), .drive = drive};
-            needed += node.entry.size;
-            visit(node.children);
-        }
+    bool visit(const std::string& path, const Node& node) {
+        if (!path_reason &&
+            !backup_rules::path_fits(backup_rules::backup_path_length(backup_folder, path), node.entry.folder))
+            path_reason = Reason{.why = Why::PathTooLong, .path = path::join(stick_root, path), .drive = drive};
+        if (!fat_reason && !node.entry.folder && backup_rules::too_big_for(target.file_system, node.entry.size))
+            fat_reason = Reason{.why = Why::TooBigForFat, .path = path::join(stick_root, path), .drive = drive};
+        needed += node.entry.size;
+        return true;
     }
 };
 
@@ -41,7 +35,7 @@ std::optional<Reason> check_before_copy(const std::vector<Node>& copied, const s
     if (!target.ready)
         return Reason{.why = Why::NotReady, .drive = target_drive};
     Before before{stick_root, backup_folder, target_drive, target};
-    before.visit(copied);
+    visit_nodes(copied, [&before](const std::string& path, const Node& node) { return before.visit(path, node); });
     before.needed -= std::min(shared, before.needed);
     if (before.path_reason)
         return before.path_reason;

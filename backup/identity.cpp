@@ -1,31 +1,25 @@
 // The stick's identity file.
 #include "backup/identity.h"
 #include "backup/catalog.h"
+#include "backup/own_folder.h"
 #include "core/backup_record.h"
 #include "core/error.h"
 #include "core/number.h"
+#include "core/own_folder.h"
 #include "core/path.h"
 #include "core/stick_identity.h"
 
 namespace vk::backup {
 namespace {
 
-constexpr const char* kTopFolder = "+Vemo";
-constexpr const char* kProgramFolder = "+Vemo/+Vemokeep";
-
 // A new identity, written to the stick; empty when it does not read back.
 std::string new_identity(const platform::System& system, const platform::Volume& stick) {
     try {
         const std::string home = system.files->program_folder();
-        const std::string file = path::join(home, stick_identity::kRelative);
+        const std::string file = path::join(home, own_folder::file(stick_identity::kFileName));
         const auto made = stick_identity::make(system.random->bytes(stick_identity::kRandomBytes), stick.serial);
-        const std::string top = path::join(home, kTopFolder);
-        if (!system.files->attributes(top).exists) {
-            system.files->make_folder(top);
-            system.files->set_hidden_only(top);
-        }
-        if (const std::string folder = path::join(home, kProgramFolder); !system.files->attributes(folder).exists)
-            system.files->make_folder(folder);
+        if (make_own_folder(*system.files, home))
+            system.files->set_hidden_only(path::join(home, own_folder::kTop));
         system.files->write_text(file, stick_identity::write(made));
         // Only what reads back is the stick's: a write that did not stick must not name backups.
         if (stick_identity::read(system.files->read_text(file, stick_identity::kMaxBytes)) == made)
@@ -36,7 +30,7 @@ std::string new_identity(const platform::System& system, const platform::Volume&
 }
 
 std::string notes_file(const platform::System& system) {
-    return path::join(system.files->program_folder(), stick_identity::kLastBackupsRelative);
+    return path::join(system.files->program_folder(), own_folder::file(stick_identity::kLastBackupsName));
 }
 
 } // namespace

@@ -28,21 +28,21 @@ struct Found {
     std::vector<std::string> links;   // a folder's with its '/'
 };
 
-// Every file and folder below `folder`. A junction, mount point or link is not followed: what it shows is not
-// the backup's, so it stands as an entry without content.
-void walk(platform::Files& files, const std::string& folder, const std::string& relative, Found& found) {
-    for (const auto& entry : files.list_folder(folder)) {
-        const std::string path = path::join(folder, entry.name);
-        const std::string below = relative.empty() ? entry.name : relative + "/" + entry.name;
-        if (entry.reparse) {
-            found.links.push_back(entry.folder ? below + "/" : below);
-        } else if (entry.folder) {
+// Every file and folder of the walk below `folder`. A junction, mount point or link stands as an entry without
+// content: what it shows is not the backup's.
+Found found_in(const std::vector<Node>& nodes, const std::string& folder) {
+    Found found;
+    visit_nodes(nodes, [&](const std::string& path, const Node& node) {
+        const std::string below = manifest::path_of(path);
+        if (node.entry.reparse)
+            found.links.push_back(node.entry.folder ? below + "/" : below);
+        else if (node.entry.folder)
             found.folders.push_back(below);
-            walk(files, path, below, found);
-        } else {
-            found.files.push_back({path, below, entry.size});
-        }
-    }
+        else
+            found.files.push_back({path::join(folder, path), below, node.entry.size});
+        return true;
+    });
+    return found;
 }
 
 // The folder and each folder above it, up to the backup's.
@@ -92,17 +92,21 @@ Checked check_backup(const platform::System& system, const std::string& parent, 
         return checked;
     const auto& expected = recorded.entries;
 
-    Found found_there;
     try {
         if (linked_folder(*system.files, parent, backup.folder)) {
             checked.linked = true;
             return checked;
         }
-        walk(*system.files, backup_path, "", found_there);
     } catch (const Error&) {
         checked.unreadable = backup_path;
         return checked;
     }
+    const Tree tree = walk_tree(*system.files, backup_path);
+    if (!tree.unreadable.empty()) {
+        checked.unreadable = backup_path;
+        return checked;
+    }
+    Found found_there = found_in(tree.nodes, backup_path);
     const std::vector<File>& files = found_there.files;
     std::uint64_t total = 0;
     for (const File& file : files)

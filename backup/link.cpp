@@ -2,12 +2,12 @@
 #include "backup/link.h"
 #include "backup/manifest.h"
 #include "backup/workers.h"
+#include "core/ansi_list.h"
 #include "core/backup_linking.h"
 #include "core/error.h"
 #include "core/manifest.h"
 #include "core/path.h"
 #include "core/shell_record.h"
-#include "core/utf8.h"
 #include "shellcopy/file_operation.h"
 #include <algorithm>
 #include <atomic>
@@ -17,22 +17,12 @@ namespace vk::backup {
 namespace {
 
 struct Planner {
-    platform::Shell& shell;
+    const ansi_list::Holds& holds;
     std::string_view stick_file_system, target_file_system;
     const Earlier& earlier;
     bool copies_protected; // the earlier backup was made with linking: its files deny writing
     Linking& out;
     bool listable = true;
-
-    bool ansi(std::string_view path) {
-        for (std::size_t at = 0; at < path.size();) {
-            const utf8::Char c = utf8::decode(path, at);
-            if (!c.valid || !shell.ansi_holds(c.code_point))
-                return false;
-            at += c.length;
-        }
-        return true;
-    }
 
     static backup_linking::Seen seen(const platform::FolderEntry& entry) {
         return {entry.size, entry.modified, entry.hidden, entry.system, entry.readonly};
@@ -46,7 +36,7 @@ struct Planner {
                     there.emplace(node.entry.name, &node);
         for (const Node& node : nodes) {
             const RelativePath path(relative, node.entry.name);
-            listable = listable && ansi(path.str());
+            listable = listable && ansi_list::holds_name(path.str(), holds);
             const auto found = there.find(node.entry.name);
             const Node* copy =
                 found == there.end() || found->second->entry.folder != node.entry.folder ? nullptr : found->second;
@@ -113,7 +103,8 @@ std::optional<Linking> plan_links(platform::Shell& shell, const Walk& walk, cons
                                   std::string_view stick_file_system, std::string_view target_file_system) {
     Linking linking;
     linking.earlier = earlier.folder;
-    Planner planner{shell, stick_file_system, target_file_system, earlier, earlier.record.linking.has_value(), linking};
+    const ansi_list::Holds holds = [&shell](char32_t c) { return shell.ansi_holds(c); };
+    Planner planner{holds, stick_file_system, target_file_system, earlier, earlier.record.linking.has_value(), linking};
     std::string relative;
     planner.visit(walk.copied, &earlier.tree, relative);
     if (!planner.listable)
@@ -251,17 +242,12 @@ Walk as_linked(const Walk& walk, const Linking& linking) {
     std::unordered_map<std::string_view, std::uint64_t> times;
     for (const Linking::File& file : linking.linked)
         times.emplace(file.path, file.earlier_modified);
-    std::string relative;
-    const std::function<void(std::vector<Node>&)> visit = [&](std::vector<Node>& nodes) {
-        for (Node& node : nodes) {
-            const RelativePath path(relative, node.entry.name);
-            if (node.entry.folder)
-                visit(node.children);
-            else if (const auto time = times.find(path.str()); time != times.end())
+    visit_nodes(linked.copied, [&times](const std::string& path, Node& node) {
+        if (!node.entry.folder)
+            if (const auto time = times.find(path); time != times.end())
                 node.entry.modified = time->second;
-        }
-    };
-    visit(linked.copied);
+        return true;
+    });
     return linked;
 }
 

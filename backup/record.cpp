@@ -14,23 +14,15 @@ std::string two(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-void find_empty(const std::vector<Node>& nodes, const std::string& relative, std::vector<std::string>& out) {
-    for (const Node& node : nodes) {
-        if (!node.entry.folder)
-            continue;
-        const std::string below = relative.empty() ? node.entry.name : relative + "/" + node.entry.name;
-        if (node.children.empty())
-            out.push_back(below);
-        else
-            find_empty(node.children, below, out);
-    }
-}
-
 } // namespace
 
 std::vector<std::string> empty_folders(const std::vector<Node>& copied) {
     std::vector<std::string> found;
-    find_empty(copied, "", found);
+    visit_nodes(copied, [&found](const std::string& path, const Node& node) {
+        if (node.entry.folder && node.children.empty())
+            found.push_back(manifest::path_of(path));
+        return true;
+    });
     // Far from the most a record may hold, so that no number of empty folders costs a backup its record.
     std::size_t bytes = 0;
     for (const std::string& folder : found) {

@@ -3,6 +3,7 @@
 #include "backup/run.h"
 #include "core/backup_record.h"
 #include "core/error.h"
+#include "core/own_folder.h"
 #include "core/stick_identity.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/forwarding_files.h"
@@ -34,7 +35,8 @@ vk::backup::Outcome back_up(AppHarness& h, bool link, unsigned keep) {
 }
 
 std::string identity_of(AppHarness& h) {
-    const auto kept = vk::stick_identity::read(AppHarness::read(h.stick / vk::stick_identity::kRelative));
+    const auto kept =
+        vk::stick_identity::read(AppHarness::read(h.stick / vk::own_folder::file(vk::stick_identity::kFileName)));
     return kept ? kept->id : std::string();
 }
 
@@ -101,7 +103,7 @@ TEST(StickIdentity, TheNoteOfTheLastBackupOnEachTarget) {
     ASSERT_EQ(back_up(h, false, 0).reason.why, Why::None);
     ASSERT_EQ(back_up(h, false, 0).reason.why, Why::None);
     const std::string identity = identity_of(h);
-    const fs::path note = h.stick / vk::stick_identity::kLastBackupsRelative;
+    const fs::path note = h.stick / vk::own_folder::file(vk::stick_identity::kLastBackupsName);
     const std::string serial = vk::backup_record::serial_text(h.system.drives->volume('d').serial);
     EXPECT_EQ(AppHarness::read(note), "[" + identity + "]\r\n" + serial + "=2\r\n");
     fs::remove(note);
