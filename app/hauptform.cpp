@@ -355,9 +355,9 @@ void Hauptform::Set_Language() {
     control(kOutcomeText).set_text(text(reason.why != Why::None ? Message::Failure : Message::Success, language));
     control(kDriveList).set_tool_tip(text(Message::DriveHint, language));
     const std::string percent = percent_ < 0 ? std::string() : " " + std::to_string(percent_) + " %";
-    control(kLine).set_text(checking_ == backup::Checking::Stick    ? text(Message::CheckingStick, language) + percent
-                            : checking_ == backup::Checking::Backup ? text(Message::CheckingBackup, language) + percent
-                            : !outcome_shown_                       ? last_backup_line(language, last_backup_)
+    control(kLine).set_text(checking_ == backup::Reading::Stick    ? text(Message::CheckingStick, language) + percent
+                            : checking_ == backup::Reading::Backup ? text(Message::CheckingBackup, language) + percent
+                            : !outcome_shown_                      ? last_backup_line(language, last_backup_)
                             : reason.why != Why::None ? reason_line(language, reason, toolkit_, control(kLine).font())
                                                       : success_line(language, last_));
 }
@@ -415,7 +415,7 @@ void Hauptform::Start_Backup() {
             explicit Running(Hauptform& f) : form(f) { form.running_ = true; }
             ~Running() {
                 form.running_ = false;
-                form.checking_ = backup::Checking::Nothing;
+                form.checking_ = backup::Reading::Nothing;
             }
         } running(*this);
         const forms::Program::Work work(program());
@@ -444,16 +444,16 @@ backup::Request Hauptform::request() {
             .link = choices_.link};
 }
 
-void Hauptform::checking(backup::Checking what) {
+void Hauptform::reading(backup::Reading what) {
     checking_ = what;
     percent_ = -1;
     Set_Language();
-    control(kLine).set_visible(what != backup::Checking::Nothing);
-    if (what != backup::Checking::Nothing)
+    control(kLine).set_visible(what != backup::Reading::Nothing);
+    if (what != backup::Reading::Nothing)
         toolkit_.pump();
 }
 
-void Hauptform::checked(unsigned percent) {
+void Hauptform::hashed(unsigned percent) {
     if (percent_ == static_cast<int>(percent))
         return;
     percent_ = static_cast<int>(percent);

@@ -1,11 +1,11 @@
 // Registration of the product's windows.
 #include "app/program_forms.h"
 #include "app/hauptform.h"
-#include "checking/frm_check.h"
 #include "core/window_names.h"
 #include "infowindows/frm_disclaimer.h"
 #include "infowindows/frm_info.h"
 #include "initials/frm_initialen.h"
+#include "inspecting/frm_check.h"
 #include "keeping/frm_backups.h"
 #include "language/frm_languages.h"
 
@@ -19,7 +19,7 @@ void register_forms(forms::Program& program, const platform::System& system, for
     program.add<infowindows::FrmDisclaimer>(choices);
     program.add<infowindows::FrmInfo>(system, toolkit);
     program.add<keeping::FrmBackups>(system, choices);
-    program.add<checking::FrmCheck>(system, toolkit, choices);
+    program.add<inspecting::FrmCheck>(system, toolkit, choices);
 }
 
 void start(forms::Program& program) {

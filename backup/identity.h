@@ -1,4 +1,5 @@
-// Before the walk of a run: the stick's identity, which tells its backups apart from any other stick's.
+// The identity step of a run, before the walk: the stick's identity, which tells its backups apart from any other
+// stick's.
 #pragma once
 #include "platform/drives.h"
 #include "platform/system.h"

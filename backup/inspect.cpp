@@ -1,4 +1,4 @@
-// Finding this stick's backups on a drive and checking one against its manifest.
+// Inspecting one of the stick's backups against its manifest.
 #include "backup/inspect.h"
 #include "backup/digests.h"
 #include "backup/manifest.h"
@@ -80,31 +80,31 @@ bool linked_folder(platform::Files& files, const std::string& parent, const std:
 
 } // namespace
 
-Checked check_backup(const platform::System& system, const std::string& parent, const KnownBackup& backup,
-                     const std::function<bool(std::uint64_t done, std::uint64_t total)>& progress) {
-    Checked checked;
+Inspection inspect_backup(const platform::System& system, const std::string& parent, const KnownBackup& backup,
+                          const std::function<bool(std::uint64_t done, std::uint64_t total)>& progress) {
+    Inspection inspection;
     const std::string backup_path = path::join(parent, backup.folder);
     RecordedManifest recorded = read_recorded_manifest(system, parent, backup.record);
-    checked.no_manifest = recorded.missing;
-    checked.unreadable = recorded.unreadable;
-    checked.damaged_manifest = !recorded.entries && !recorded.missing && recorded.unreadable.empty();
+    inspection.no_manifest = recorded.missing;
+    inspection.unreadable = recorded.unreadable;
+    inspection.damaged_manifest = !recorded.entries && !recorded.missing && recorded.unreadable.empty();
     if (!recorded.entries)
-        return checked;
+        return inspection;
     const auto& expected = recorded.entries;
 
     try {
         if (linked_folder(*system.files, parent, backup.folder)) {
-            checked.linked = true;
-            return checked;
+            inspection.linked = true;
+            return inspection;
         }
     } catch (const Error&) {
-        checked.unreadable = backup_path;
-        return checked;
+        inspection.unreadable = backup_path;
+        return inspection;
     }
     const Tree tree = walk_tree(*system.files, backup_path);
     if (!tree.unreadable.empty()) {
-        checked.unreadable = backup_path;
-        return checked;
+        inspection.unreadable = backup_path;
+        return inspection;
     }
     Found found_there = found_in(tree.nodes, backup_path);
     const std::vector<File>& files = found_there.files;
@@ -113,18 +113,18 @@ Checked check_backup(const platform::System& system, const std::string& parent, 
         total += file.size;
 
     if (!progress(0, total)) {
-        checked.stopped = true;
-        return checked;
+        inspection.stopped = true;
+        return inspection;
     }
     std::vector<FileToHash> to_hash;
     to_hash.reserve(files.size());
     for (const File& file : files)
         to_hash.push_back({file.path, file.size});
     Digests digests = hash_files(*system.hashing, to_hash, Heard::OnWorkers, progress);
-    checked.stopped = digests.stopped;
-    checked.unreadable = std::move(digests.unreadable);
-    if (checked.stopped || !checked.unreadable.empty())
-        return checked;
+    inspection.stopped = digests.stopped;
+    inspection.unreadable = std::move(digests.unreadable);
+    if (inspection.stopped || !inspection.unreadable.empty())
+        return inspection;
     std::uint64_t unnamed = 0;
     const std::set<std::string> folders = expected_folders(*expected, backup.record, unnamed);
     std::vector<manifest::Entry> wanted = *expected;
@@ -145,20 +145,20 @@ Checked check_backup(const platform::System& system, const std::string& parent, 
     }
     for (std::string& link : found_there.links)
         found.push_back({std::move(link), ""}); // no digest matches it
-    checked.unnamed_missing = unnamed > others ? unnamed - others : 0;
-    checked.unnamed_added = others > unnamed ? others - unnamed : 0;
+    inspection.unnamed_missing = unnamed > others ? unnamed - others : 0;
+    inspection.unnamed_added = others > unnamed ? others - unnamed : 0;
 
     manifest::Comparison compared = manifest::compare(wanted, found);
     const auto files_among = [](const std::vector<std::string>& paths) {
         return static_cast<unsigned>(
             std::count_if(paths.begin(), paths.end(), [](const std::string& p) { return !p.ends_with('/'); }));
     };
-    checked.intact =
+    inspection.intact =
         static_cast<unsigned>(expected->size()) - files_among(compared.missing) - files_among(compared.changed);
-    checked.missing = std::move(compared.missing);
-    checked.changed = std::move(compared.changed);
-    checked.added = std::move(compared.added);
-    return checked;
+    inspection.missing = std::move(compared.missing);
+    inspection.changed = std::move(compared.changed);
+    inspection.added = std::move(compared.added);
+    return inspection;
 }
 
 } // namespace vk::backup

@@ -1,4 +1,4 @@
-// Step 7 of a run, after a recorded backup: the stick's older backups beyond the kept number moved into the
+// The keep step of a run, after a recorded backup: the stick's older backups beyond the kept number moved into the
 // Recycle Bin, each only when it still holds exactly what its record says.
 #pragma once
 #include "backup/catalog.h"

@@ -41,7 +41,7 @@ struct Planner {
             const Node* copy =
                 found == there.end() || found->second->entry.folder != node.entry.folder ? nullptr : found->second;
             if (node.entry.folder) {
-                out.folders.push_back(path.str());
+                out.folder_paths.push_back(path.str());
                 visit(node.children, copy ? &copy->children : nullptr, relative);
             } else if (copy && earlier.digests.count(manifest::path_of(path.str())) &&
                        backup_linking::looks_unchanged(seen(node.entry), seen(copy->entry), stick_file_system,
@@ -102,7 +102,7 @@ std::optional<Earlier> earlier_backup(const platform::System& system, const Dest
 std::optional<Linking> plan_links(platform::Shell& shell, const Walk& walk, const Earlier& earlier,
                                   std::string_view stick_file_system, std::string_view target_file_system) {
     Linking linking;
-    linking.earlier = earlier.folder;
+    linking.earlier_path = earlier.path;
     const ansi_list::Holds holds = [&shell](char32_t c) { return shell.ansi_holds(c); };
     Planner planner{holds, stick_file_system, target_file_system, earlier, earlier.record.linking.has_value(), linking};
     std::string relative;
@@ -140,7 +140,7 @@ bool compare_contents(platform::Hashing& hashing, Linking& linking, const Earlie
         const auto expected = earlier.digests.find(manifest::path_of(file.path));
         read[i] = Read::EarlierChanged;
         try {
-            const auto copy = hashing.sha256_protected_file(path::join(linking.earlier, file.path), progress);
+            const auto copy = hashing.sha256_protected_file(path::join(linking.earlier_path, file.path), progress);
             if (expected != earlier.digests.end() && manifest::hex(copy.digest) == expected->second) {
                 read[i] = Read::Differs;
                 base = file.size;
@@ -153,7 +153,7 @@ bool compare_contents(platform::Hashing& hashing, Linking& linking, const Earlie
                 }
             }
         } catch (const Error&) {
-            // Unreadable: copied, which the copy and its check then face; an earlier copy counts as changed.
+            // Unreadable: copied, which the copy and verify then face; an earlier copy counts as changed.
             if (stop.load())
                 return;
         }
@@ -198,7 +198,7 @@ std::optional<Reason> make_links(platform::System& system, Linking& linking, con
     platform::Files& files = *system.files;
     const std::string folder = destination.path();
     try {
-        for (const std::string& below : linking.folders)
+        for (const std::string& below : linking.folder_paths)
             files.make_folder(path::join(folder, below));
     } catch (const Error&) {
         return Reason{.why = Why::NoFolder, .path = folder, .drive = destination.drive};
@@ -208,7 +208,7 @@ std::optional<Reason> make_links(platform::System& system, Linking& linking, con
     const bool went_on = on_workers(
         linking.linked.size(),
         [&](std::size_t i) {
-            shared[i] = files.make_hard_link(path::join(linking.earlier, linking.linked[i].path),
+            shared[i] = files.make_hard_link(path::join(linking.earlier_path, linking.linked[i].path),
                                              path::join(folder, linking.linked[i].path));
         },
         between);

@@ -22,7 +22,7 @@ namespace vk::backup {
 // walked now, with a manifest that reads back with the SHA-256 its record names and holds every file the walk
 // found. Nothing when there is none. Reads only the target, so it can go on while the stick is walked.
 struct Earlier {
-    std::string folder; // "d:\+Vemokeep\+Vemokeep_2024-03-08"
+    std::string path; // "d:\+Vemokeep\+Vemokeep_2024-03-08"
     backup_record::Record record;
     std::vector<Node> tree;
     std::map<std::string, std::string> digests; // its manifest: manifest path ("a/b.txt") to hex
@@ -36,10 +36,10 @@ struct Linking {
         std::uint64_t size = 0;
         std::uint64_t earlier_modified = 0; // the earlier copy's last-write time, which a link to it shows
     };
-    std::string earlier;              // the earlier backup's folder ("d:\+Vemokeep\+Vemokeep_2024-03-08")
-    std::vector<std::string> folders; // every folder of the walk below the stick's root, each after its own
-    std::vector<File> linked;         // the files to share with the earlier backup (planned, then confirmed)
-    std::vector<File> copied;         // the files the shell copies
+    std::string earlier_path;              // the earlier backup's folder ("d:\+Vemokeep\+Vemokeep_2024-03-08")
+    std::vector<std::string> folder_paths; // every folder of the walk below the stick's root, each after its own
+    std::vector<File> linked;              // the files to share with the earlier backup (planned, then confirmed)
+    std::vector<File> copied;              // the files the shell copies
     // The linked files' digests as read in this run, by manifest path ("a/b.txt").
     std::map<std::string, std::string> digests;
     // Earlier copies that read other than the earlier manifest (or not at all): copied anew.
@@ -75,9 +75,9 @@ Walk as_linked(const Walk& walk, const Linking& linking);
 bool copy_changed(platform::Shell& shell, std::uintptr_t owner, const Linking& linking, const std::string& stick_root,
                   const Destination& destination);
 
-// After the check, with linking asked for: every file the run copied (each of the walk's when nothing was linked)
-// protected against writing as the linked ones are, so that a later backup may share any of it. What the record
-// says of it: how many files are links, how many copies, how many protected (each linked one was looked at, and
+// The protect step, once verified, with linking asked for: every file the run copied (each of the walk's when nothing
+// was linked) protected against writing as the linked ones are, so that a later backup may share any of it. What the
+// record says of it: how many files are links, how many copies, how many protected (each linked one was looked at, and
 // set where missing, as its copy was read). Nothing on a stop that `between` asked for.
 std::optional<backup_record::Record::Linking> protect_copies(platform::Files& files,
                                                              const std::optional<Linking>& linking, const Walk& walk,

@@ -1,12 +1,12 @@
 // The backup run, step by step, in the order of the table in docs/architecture.md.
 #include "backup/run.h"
-#include "backup/check.h"
 #include "backup/copy.h"
 #include "backup/identity.h"
 #include "backup/link.h"
 #include "backup/list.h"
 #include "backup/make.h"
 #include "backup/manifest.h"
+#include "backup/precheck.h"
 #include "backup/record.h"
 #include "backup/verify.h"
 #include "core/manifest.h"
@@ -29,7 +29,7 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     const bool onto_stick = target == *request.stick;
     const Between between = [&progress] { return progress.carry_on(); };
     const auto answer = [&progress](unsigned percent) {
-        progress.checked(percent);
+        progress.hashed(percent);
         return progress.carry_on();
     };
 
@@ -37,8 +37,8 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     const auto destination = name_backup(*system.files, target, system.clock->today(), request.initials);
     if (!destination)
         return refused({.why = Why::NoName, .drive = target});
-    outcome.folder = destination;
-    progress.checking(Checking::Stick);
+    outcome.destination = destination;
+    progress.reading(Reading::Stick);
     const platform::Volume stick_volume = system.drives->volume(request.stick->letter());
     const platform::Volume target_volume = system.drives->volume(target.letter());
 
@@ -71,9 +71,9 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     if (linking && linking->earlier_changed > 0)
         outcome.earlier_changed = Outcome::EarlierChanged{earlier->record.folder, linking->earlier_changed};
 
-    // check
-    if (auto refusal = check_before_copy(stick.walk.copied, stick.root, destination->path(), target, target_volume,
-                                         linking ? Linking::bytes(linking->linked) : 0))
+    // precheck
+    if (auto refusal = precheck(stick.walk.copied, stick.root, destination->path(), target, target_volume,
+                                linking ? Linking::bytes(linking->linked) : 0))
         return refused(*refusal);
 
     // make
@@ -86,15 +86,15 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
             return refused(*refusal);
 
     // copy
-    progress.checking(Checking::Nothing);
+    progress.reading(Reading::Nothing);
     const bool copied = linking ? copy_changed(*system.shell, progress.owner(), *linking, stick.root, *destination)
                                 : copy(*system.shell, progress.owner(), stick.source, *destination);
-    // The copy held the thread: what waited meanwhile is answered before the check begins.
+    // The copy held the thread: what waited meanwhile is answered before verify begins.
     if (!progress.carry_on())
         return refused({.why = Why::NotChecked});
 
     // verify: what the backup must hold, a linked file with its earlier copy's time, a copied one with the stick's
-    progress.checking(Checking::Backup);
+    progress.reading(Reading::Backup);
     const Walk expected = linking ? as_linked(stick.walk, *linking) : stick.walk;
     const Verdict verdict = verify_backup(*system.files, expected, stick.root, destination->path(), copied, target,
                                           target_volume.file_system, request.language, between);
@@ -103,7 +103,8 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     if (verdict.reason.why != Why::None || onto_stick || !stick_volume.ready)
         return outcome;
 
-    // link, after the check: what was copied protected as what was linked is, so a later backup may share any of it
+    // protect (link), once verified: what was copied protected as what was linked is, so a later backup may share any
+    // of it
     std::optional<backup_record::Record::Linking> protection;
     if (request.link)
         if (protection = protect_copies(*system.files, linking, stick.walk, *destination, between); !protection)

@@ -1,4 +1,4 @@
-// The check after the copy: every entry of the walk in the backup, and the list of what did not arrive.
+// Verify, after the copy: every entry of the walk in the backup, and the list of what did not arrive.
 #include "backup/verify.h"
 #include "core/backup_rules.h"
 #include "core/error.h"
@@ -25,10 +25,6 @@ bool compare(const Node& found, const std::vector<Node>& nodes, std::string& rel
     if (between && !between()) {
         arrival.stopped = true;
         return false;
-    }
-    if (found.unlisted) {
-        all_missing(nodes, relative, arrival.missing);
-        return true;
     }
     const FoldedNames names(found.children);
     for (const Node& node : nodes) {
@@ -123,11 +119,11 @@ void write_list(platform::Files& files, const Walk& walk, const std::string& sti
 
 } // namespace
 
-Arrival check_arrival(platform::Files& files, const std::vector<Node>& copied, const std::string& backup_folder,
-                      std::string_view file_system, const Between& between) {
+Arrival verify_arrival(platform::Files& files, const std::vector<Node>& copied, const std::string& backup_path,
+                       std::string_view file_system, const Between& between) {
     Arrival arrival;
     // Every folder as the backup should hold it, listed beforehand.
-    const std::optional<Node> found = walk_as_expected(files, backup_folder, copied, between);
+    const std::optional<Node> found = walk_as_expected(files, backup_path, copied, between);
     if (!found) {
         arrival.stopped = true;
         return arrival;
@@ -138,13 +134,13 @@ Arrival check_arrival(platform::Files& files, const std::vector<Node>& copied, c
 }
 
 Verdict verify_backup(platform::Files& files, const Walk& walk, const std::string& stick_root,
-                      const std::string& folder, bool copy_succeeded, const Drive& drive, std::string_view file_system,
-                      Language language, const Between& between) {
-    const Arrival arrival = check_arrival(files, walk.copied, folder, file_system, between);
+                      const std::string& backup_path, bool copy_succeeded, const Drive& drive,
+                      std::string_view file_system, Language language, const Between& between) {
+    const Arrival arrival = verify_arrival(files, walk.copied, backup_path, file_system, between);
     if (arrival.stopped)
         return {Reason{.why = Why::NotChecked, .drive = drive}};
     if (!arrival.missing.empty()) {
-        write_list(files, walk, stick_root, folder, arrival, language);
+        write_list(files, walk, stick_root, backup_path, arrival, language);
         // What did not arrive tells more than what changed on the way.
         const Missing* first = nullptr;
         std::size_t count = 0;

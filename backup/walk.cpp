@@ -75,9 +75,7 @@ struct ExpectedFolders {
     // `into` stands for the folder listed at `next`; its expected folders take the indices after it, in order.
     void assemble(Node& into, const std::vector<Node>& expected, std::size_t& next) {
         auto& listing = found[next++];
-        if (!listing)
-            into.unlisted = true;
-        else
+        if (listing)
             for (auto& entry : *listing)
                 into.children.push_back({std::move(entry), {}});
         const FoldedNames names(into.children);
@@ -147,24 +145,24 @@ Walk walk_stick(platform::Files& files, const std::string& root, bool onto_stick
     return walk;
 }
 
-Tree walk_tree(platform::Files& files, const std::string& folder) {
+Tree walk_tree(platform::Files& files, const std::string& folder_path) {
     Tree tree;
     try {
-        for (auto& entry : files.list_folder(folder))
+        for (auto& entry : files.list_folder(folder_path))
             tree.nodes.push_back({std::move(entry), {}});
     } catch (const Error&) {
-        tree.unreadable = folder;
+        tree.unreadable = folder_path;
         return tree;
     }
     bool stopped = false;
-    fill(files, folder, tree.nodes, false, {}, tree.unreadable, stopped);
+    fill(files, folder_path, tree.nodes, false, {}, tree.unreadable, stopped);
     return tree;
 }
 
-std::optional<Node> walk_as_expected(platform::Files& files, const std::string& folder,
+std::optional<Node> walk_as_expected(platform::Files& files, const std::string& folder_path,
                                      const std::vector<Node>& expected, const Between& between) {
     ExpectedFolders folders;
-    folders.add(folder, expected);
+    folders.add(folder_path, expected);
     folders.found.resize(folders.paths.size());
     const bool went_on = on_workers(
         folders.paths.size(),

@@ -1,7 +1,7 @@
 // The one walker of a folder tree: the stick walked once for a run (every entry to copy with its kind, size and
-// time, as a tree below the root, which the checks before and after the copy and the record work from), a backup
-// walked again against its record or its manifest, and the backup's folders listed after the copy as the walk
-// says they should be. And the one visit of such a tree.
+// time, as a tree below the root, which precheck, verify and the record work from), a backup walked again against
+// its record or its manifest, and the backup's folders listed after the copy as the walk says they should be. And
+// the one visit of such a tree.
 #pragma once
 #include "backup/workers.h"
 #include "platform/files.h"
@@ -17,7 +17,6 @@ namespace vk::backup {
 struct Node {
     platform::FolderEntry entry;
     std::vector<Node> children; // a folder's content
-    bool unlisted = false;      // a folder whose content could not be listed, where the walk went on past it
 };
 
 struct Walk {
@@ -88,16 +87,16 @@ struct Tree {
     std::string unreadable;  // set: this folder could not be listed, the walk ended there
 };
 
-// Lists `folder` and every folder below it, depth first in the order of each listing. A junction, mount point or
+// Lists `folder_path` and every folder below it, depth first in the order of each listing. A junction, mount point or
 // link is not walked into: what it shows is not the folder's, so it stands as an entry without content.
-Tree walk_tree(platform::Files& files, const std::string& folder);
+Tree walk_tree(platform::Files& files, const std::string& folder_path);
 
-// The folders of `expected` (a walk of what `folder` should hold) as they are found below `folder`: each listed
-// once, all of them beforehand and side by side on the workers, as the file system lists folders faster so than one
-// after another. A node stands for `folder`, holding what its listing found; a folder found under the name of one
-// of `expected`'s (as a file system that ignores case finds it) holds what its own listing found; one whose listing
-// failed is `unlisted`. Nothing when `between` asked to stop.
-std::optional<Node> walk_as_expected(platform::Files& files, const std::string& folder,
+// The folders of `expected` (a walk of what the folder at `folder_path` should hold) as they are found there: each
+// listed once, all of them beforehand and side by side on the workers, as the file system lists folders faster so
+// than one after another. The node returned stands for the folder, holding what its listing found; a folder found
+// under the name of one of `expected`'s (as a file system that ignores case finds it) holds what its own listing
+// found; one whose listing failed holds nothing, as if empty. Nothing when `between` asked to stop.
+std::optional<Node> walk_as_expected(platform::Files& files, const std::string& folder_path,
                                      const std::vector<Node>& expected, const Between& between);
 
 // The nodes of one folder, found by a name as a file system that ignores case finds it, in constant time: open

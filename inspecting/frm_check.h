@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace vk::checking {
+namespace vk::inspecting {
 
 class FrmCheck : public forms::Form {
   public:
@@ -35,18 +35,18 @@ class FrmCheck : public forms::Form {
     void on_close_request() override;
 
   private:
-    void Check_Backup();
+    void Inspect_Backup();
     void show_state();
 
     platform::System system_;
     forms::Toolkit& toolkit_; // the turns while a check runs, the result's width as drawn
     Choices& choices_;
-    std::optional<Drive> drive_;            // the drive listed
-    backup::Catalog catalog_;               // the stick's backups on the drive listed
-    std::optional<backup::Checked> result_; // of the selected backup's last check
+    std::optional<Drive> drive_;               // the drive listed
+    backup::Catalog catalog_;                  // the stick's backups on the drive listed
+    std::optional<backup::Inspection> result_; // of the selected backup's last check
     bool running_ = false;
     bool close_requested_ = false; // while a check runs: carried out once it has stopped
     std::atomic<bool> stop_{false};
 };
 
-} // namespace vk::checking
+} // namespace vk::inspecting

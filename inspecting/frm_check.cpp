@@ -1,5 +1,5 @@
 // Check-a-backup window.
-#include "checking/frm_check.h"
+#include "inspecting/frm_check.h"
 #include "core/text.h"
 #include "core/window_names.h"
 #include "forms/fit.h"
@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-namespace vk::checking {
+namespace vk::inspecting {
 
 using forms::Font;
 using forms::Kind;
@@ -120,8 +120,8 @@ std::string fitted(forms::Toolkit& toolkit, const Font& font, const std::string&
     return forms::fit_path(toolkit, font, line, path, kResultWidth);
 }
 
-// What a check found, a line for each kind of difference.
-std::string result_text(const backup::Checked& c, Language language, forms::Toolkit& toolkit, const Font& font) {
+// What an inspection found, a line for each kind of difference.
+std::string result_text(const backup::Inspection& c, Language language, forms::Toolkit& toolkit, const Font& font) {
     if (c.stopped)
         return text(Message::Cancelled, language);
     if (!c.unreadable.empty())
@@ -194,7 +194,7 @@ void FrmCheck::build() {
         control(kProgress).set_value(0);
         Set_Language();
     };
-    check.on_click = [this] { Check_Backup(); };
+    check.on_click = [this] { Inspect_Backup(); };
     cancel.on_click = [this] { stop_.store(true); };
     close.on_click = [this] { request_close(); };
     language::apply(*this, kTexts, Language::German);
@@ -245,8 +245,8 @@ void FrmCheck::on_close_request() {
     unload();
 }
 
-// The check on a worker thread; meanwhile the window paints and answers, and the bar shows how far it is.
-void FrmCheck::Check_Backup() {
+// The inspection on a worker thread; meanwhile the window paints and answers, and the bar shows how far it is.
+void FrmCheck::Inspect_Backup() {
     const int index = control(kList).list_index();
     if (running_ || program().working() || index < 0 || index >= static_cast<int>(catalog_.backups.size()))
         return;
@@ -264,11 +264,11 @@ void FrmCheck::Check_Backup() {
     std::mutex mutex;
     std::condition_variable finished_signal;
     bool finished = false;
-    backup::Checked checked;
+    backup::Inspection inspection;
     std::exception_ptr failure;
     std::thread worker([&] {
         try {
-            checked = backup::check_backup(system_, parent, backup, [&](std::uint64_t d, std::uint64_t t) {
+            inspection = backup::inspect_backup(system_, parent, backup, [&](std::uint64_t d, std::uint64_t t) {
                 done.store(d);
                 total.store(t);
                 return !stop_.load();
@@ -305,12 +305,12 @@ void FrmCheck::Check_Backup() {
         unload();
         return;
     }
-    result_ = checked;
-    if (!checked.stopped && checked.unreadable.empty() && !checked.no_manifest && !checked.damaged_manifest &&
-        !checked.linked)
+    result_ = inspection;
+    if (!inspection.stopped && inspection.unreadable.empty() && !inspection.no_manifest &&
+        !inspection.damaged_manifest && !inspection.linked)
         control(kProgress).set_value(100);
     Set_Language();
     show_state();
 }
 
-} // namespace vk::checking
+} // namespace vk::inspecting
