@@ -171,7 +171,7 @@ void Hauptform::Set_Language() {
     control(kOutcomeText).set_text(completion_message(last_, language));
     control(kDriveList).set_tool_tip(drive_hint(language));
     const Reason& reason = last_.reason;
-    control(kLine).set_text(checking_ != backup::Checking::Nothing ? checking_line(checking_, percent_, language)
+    control(kLine).set_text(checking_ != backup::Reading::Nothing ? checking_line(checking_, percent_, language)
                             : !outcome_shown_                      ? last_backup_line(language, last_backup_, system_.clock->today())
                             : reason.why != Why::None ? reason_line(language, reason, toolkit_, control(kLine).font())
                                                       : success_line(language, last_));
@@ -230,7 +230,7 @@ void Hauptform::Start_Backup() {
             explicit Running(Hauptform& f) : form(f) { form.running_ = true; }
             ~Running() {
                 form.running_ = false;
-                form.checking_ = backup::Checking::Nothing;
+                form.checking_ = backup::Reading::Nothing;
             }
         } running(*this);
         const forms::Program::Work work(program());
@@ -259,16 +259,16 @@ backup::Request Hauptform::request() {
             .link = choices_.link};
 }
 
-void Hauptform::checking(backup::Checking what) {
+void Hauptform::reading(backup::Reading what) {
     checking_ = what;
     percent_ = -1;
     Set_Language();
-    control(kLine).set_visible(what != backup::Checking::Nothing);
-    if (what != backup::Checking::Nothing)
+    control(kLine).set_visible(what != backup::Reading::Nothing);
+    if (what != backup::Reading::Nothing)
         toolkit_.pump();
 }
 
-void Hauptform::checked(unsigned percent) {
+void Hauptform::hashed(unsigned percent) {
     if (percent_ == static_cast<int>(percent))
         return;
     percent_ = static_cast<int>(percent);

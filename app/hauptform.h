@@ -41,8 +41,8 @@ class Hauptform : public forms::Form, private backup::Progress {
     void Restore_Drive();
 
     // The window keeps answering while a run checks the stick or the backup.
-    void checking(backup::Checking what) override;
-    void checked(unsigned percent) override;
+    void reading(backup::Reading what) override;
+    void hashed(unsigned percent) override;
     bool carry_on() override;
     std::uintptr_t owner() override;
 
@@ -53,7 +53,7 @@ class Hauptform : public forms::Form, private backup::Progress {
     backup::Outcome last_; // what the completion view shows: the message, the reason or what keeping did
     bool running_ = false;
     bool close_requested_ = false; // during a run: carried out once it has ended
-    backup::Checking checking_ = backup::Checking::Nothing;
+    backup::Reading checking_ = backup::Reading::Nothing;
     int percent_ = -1; // how far the check of the backup's content is; -1 before it begins
     bool outcome_shown_ = false;
     std::optional<backup::LastBackup> last_backup_;

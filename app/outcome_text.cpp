@@ -166,11 +166,11 @@ const char* drive_hint(Language language) {
     return text(Message::DriveHint, language);
 }
 
-std::string checking_line(backup::Checking what, int percent, Language language) {
-    if (what == backup::Checking::Nothing)
+std::string checking_line(backup::Reading what, int percent, Language language) {
+    if (what == backup::Reading::Nothing)
         return "";
     const std::string line =
-        text(what == backup::Checking::Stick ? Message::CheckingStick : Message::CheckingBackup, language);
+        text(what == backup::Reading::Stick ? Message::CheckingStick : Message::CheckingBackup, language);
     return percent < 0 ? line : line + " " + std::to_string(percent) + " %";
 }
 

@@ -20,7 +20,7 @@ inline constexpr double kReasonLineWidth = 3255; // twips: the line's label, wit
 const char* completion_message(const backup::Outcome& outcome, Language language);
 const char* drive_hint(Language language);
 // The check under way, with how far it is when `percent` is not negative.
-std::string checking_line(backup::Checking what, int percent, Language language);
+std::string checking_line(backup::Reading what, int percent, Language language);
 // Why a run failed, with its path shortened to fit the line as drawn in `font`; empty for no failure.
 std::string reason_line(Language language, const backup::Reason& reason, forms::Toolkit& toolkit,
                         const forms::Font& font);

@@ -1,11 +1,11 @@
 // Registration of the product's windows.
 #include "app/program_forms.h"
 #include "app/hauptform.h"
-#include "checking/frm_check.h"
 #include "core/window_names.h"
 #include "infowindows/frm_disclaimer.h"
 #include "infowindows/frm_info.h"
 #include "initials/frm_initialen.h"
+#include "checking/frm_check.h"
 #include "keeping/frm_backups.h"
 #include "language/frm_languages.h"
 

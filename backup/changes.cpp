@@ -2,18 +2,15 @@
 #include "backup/changes.h"
 #include "backup/manifest.h"
 #include "core/manifest.h"
+#include "core/path.h"
 #include <unordered_map>
 
 namespace vk::backup {
 namespace {
 
-std::string parent_of(const KnownBackup& backup) {
-    return backup.path.substr(0, backup.path.size() - backup.folder.size() - 1);
-}
-
 std::optional<std::vector<backup_changes::File>> manifest_files(const platform::System& system,
-                                                                const KnownBackup& backup) {
-    const auto entries = read_recorded_manifest(system, parent_of(backup), backup.record).entries;
+                                                                const std::string& parent, const KnownBackup& backup) {
+    const auto entries = read_recorded_manifest(system, parent, backup.record).entries;
     if (!entries)
         return std::nullopt;
     std::vector<backup_changes::File> files;
@@ -24,9 +21,9 @@ std::optional<std::vector<backup_changes::File>> manifest_files(const platform::
 }
 
 // The listing's size and time put beside each manifest file; false when the folder cannot be listed.
-bool listed(const platform::System& system, const KnownBackup& backup, std::vector<backup_changes::File>& files,
-            const Between& between) {
-    const Walk walk = walk_stick(*system.files, backup.path, false, between);
+bool listed(const platform::System& system, const std::string& parent, const KnownBackup& backup,
+            std::vector<backup_changes::File>& files, const Between& between) {
+    const Walk walk = walk_stick(*system.files, path::join(parent, backup.folder), false, between);
     if (!walk.unreadable.empty() || walk.stopped)
         return false;
     std::unordered_map<std::string, const platform::FolderEntry*> by_path;
@@ -46,17 +43,19 @@ bool listed(const platform::System& system, const KnownBackup& backup, std::vect
 
 } // namespace
 
-std::optional<backup_changes::Changes> changes_between(const platform::System& system, const KnownBackup& older,
-                                                       const KnownBackup& newer, const Between& between) {
-    auto before = manifest_files(system, older), after = manifest_files(system, newer);
-    if (!before || !after || !listed(system, older, *before, between) || !listed(system, newer, *after, between))
+std::optional<backup_changes::Changes> changes_between(const platform::System& system, const std::string& parent,
+                                                       const KnownBackup& older, const KnownBackup& newer,
+                                                       const Between& between) {
+    auto before = manifest_files(system, parent, older), after = manifest_files(system, parent, newer);
+    if (!before || !after || !listed(system, parent, older, *before, between) ||
+        !listed(system, parent, newer, *after, between))
         return std::nullopt;
     return backup_changes::compare(*before, *after);
 }
 
-std::optional<backup_changes::Summary> summary_between(const platform::System& system, const KnownBackup& older,
-                                                       const KnownBackup& newer) {
-    const auto before = manifest_files(system, older), after = manifest_files(system, newer);
+std::optional<backup_changes::Summary> summary_between(const platform::System& system, const std::string& parent,
+                                                       const KnownBackup& older, const KnownBackup& newer) {
+    const auto before = manifest_files(system, parent, older), after = manifest_files(system, parent, newer);
     if (!before || !after)
         return std::nullopt;
     return backup_changes::compare(*before, *after).summary;

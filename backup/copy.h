@@ -1,4 +1,4 @@
-// Step 5 of a run: the shell's own copy of the stick into the backup folder, with its progress window and undo.
+// The copy step of a run: the shell's own copy of the stick into the backup folder, with its progress window and undo.
 #pragma once
 #include "backup/name.h"
 #include "platform/shell.h"

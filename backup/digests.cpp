@@ -1,4 +1,4 @@
-// The hashing behind the manifest and the check, on the workers.
+// The hashing behind the manifest and the inspection, on the workers.
 #include "backup/digests.h"
 #include "backup/workers.h"
 #include "core/error.h"

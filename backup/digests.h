@@ -1,4 +1,4 @@
-// The files of a backup hashed on a few worker threads, for the manifest after a run and for a check later.
+// The files of a backup hashed on a few worker threads, for the manifest after a run and for an inspection later.
 #pragma once
 #include "platform/hash.h"
 #include <cstdint>

@@ -1,33 +1,25 @@
 // The stick's identity file.
 #include "backup/identity.h"
-#include "backup/record.h"
-#include "core/backup_keeping.h"
+#include "backup/catalog.h"
+#include "backup/own_folder.h"
 #include "core/backup_record.h"
 #include "core/error.h"
 #include "core/number.h"
+#include "core/own_folder.h"
 #include "core/path.h"
 #include "core/stick_identity.h"
-#include <algorithm>
 
 namespace vk::backup {
 namespace {
-
-constexpr const char* kTopFolder = "+Vemo";
-constexpr const char* kProgramFolder = "+Vemo/+Vemokeep";
 
 // A new identity, written to the stick; empty when it does not read back.
 std::string new_identity(const platform::System& system, const platform::Volume& stick) {
     try {
         const std::string home = system.files->program_folder();
-        const std::string file = path::join(home, stick_identity::kRelative);
+        const std::string file = path::join(home, own_folder::file(stick_identity::kFileName));
         const auto made = stick_identity::make(system.random->bytes(stick_identity::kRandomBytes), stick.serial);
-        const std::string top = path::join(home, kTopFolder);
-        if (!system.files->attributes(top).exists) {
-            system.files->make_folder(top);
-            system.files->set_hidden_only(top);
-        }
-        if (const std::string folder = path::join(home, kProgramFolder); !system.files->attributes(folder).exists)
-            system.files->make_folder(folder);
+        if (make_own_folder(*system.files, home))
+            system.files->set_hidden_only(path::join(home, own_folder::kTop));
         system.files->write_text(file, stick_identity::write(made));
         // Only what reads back is the stick's: a write that did not stick must not name backups.
         if (stick_identity::read(system.files->read_text(file, stick_identity::kMaxBytes)) == made)
@@ -38,7 +30,7 @@ std::string new_identity(const platform::System& system, const platform::Volume&
 }
 
 std::string notes_file(const platform::System& system) {
-    return path::join(system.files->program_folder(), stick_identity::kLastBackupsRelative);
+    return path::join(system.files->program_folder(), own_folder::file(stick_identity::kLastBackupsName));
 }
 
 } // namespace
@@ -57,21 +49,16 @@ std::string stick_identity_for(const platform::System& system, const platform::V
         return identity;
     std::optional<std::uint64_t> noted;
     try {
-        noted = number::decimal_digits(system.profile->get_string(
-            identity, backup_record::serial_text(target.serial), 32, notes_file(system)));
+        noted = number::decimal_digits(
+            system.profile->get_string(identity, backup_record::serial_text(target.serial), 32, notes_file(system)));
     } catch (const Error&) {
     }
     if (!noted)
         return identity;
-    std::uint64_t highest = 0;
-    try {
-        const backup_keeping::Stick own{identity, stick.serial};
-        for (const auto& candidate : candidates_in(*system.files, parent))
-            if (const auto record = backup_keeping::own_record(candidate, own))
-                highest = std::max(highest, record->sequence);
-    } catch (const Error&) {
+    const auto catalog = read_catalog(*system.files, parent, {identity, stick.serial});
+    if (!catalog)
         return identity; // nothing of it there can be pruned or shared either
-    }
+    const std::uint64_t highest = catalog->next_sequence() - 1;
     return highest > *noted ? new_identity(system, stick) : identity;
 }
 
@@ -85,19 +72,6 @@ void note_last_backup(const platform::System& system, const platform::Volume& ta
     } catch (const Error&) {
         // Unnoted, a later backup there counts as this stick's, as before the notes.
     }
-}
-
-std::string known_identity(const platform::System& system, const platform::Volume& stick) {
-    if (!stick.ready)
-        return {};
-    try {
-        const std::string file = path::join(system.files->program_folder(), stick_identity::kRelative);
-        const auto kept = stick_identity::read(system.files->read_text(file, stick_identity::kMaxBytes));
-        if (kept && kept->serial == stick.serial)
-            return kept->id;
-    } catch (const Error&) {
-    }
-    return {};
 }
 
 } // namespace vk::backup

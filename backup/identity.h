@@ -1,4 +1,5 @@
-// Before the walk of a run: the stick's identity, which tells its backups apart from any other stick's.
+// The identity step of a run, before the walk: the stick's identity, which tells its backups apart from any other
+// stick's.
 #pragma once
 #include "platform/drives.h"
 #include "platform/system.h"
@@ -22,8 +23,5 @@ std::string stick_identity_for(const platform::System& system, const platform::V
 // After a backup's record: the stick notes the sequence of its last backup on `target` for `identity`.
 void note_last_backup(const platform::System& system, const platform::Volume& target, const std::string& identity,
                       std::uint64_t sequence);
-
-// The identity the stick has now, read and never made: empty when it has none for this volume serial.
-std::string known_identity(const platform::System& system, const platform::Volume& stick);
 
 } // namespace vk::backup

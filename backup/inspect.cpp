@@ -1,10 +1,7 @@
-// Finding this stick's backups on a drive and checking one against its manifest.
+// Inspecting one of the stick's backups against its manifest.
 #include "backup/inspect.h"
 #include "backup/digests.h"
 #include "backup/manifest.h"
-#include "backup/record.h"
-#include "core/backup_keeping.h"
-#include "core/backup_naming.h"
 #include "core/error.h"
 #include "core/manifest.h"
 #include "core/path.h"
@@ -31,21 +28,21 @@ struct Found {
     std::vector<std::string> links;   // a folder's with its '/'
 };
 
-// Every file and folder below `folder`. A junction, mount point or link is not followed: what it shows is not
-// the backup's, so it stands as an entry without content.
-void walk(platform::Files& files, const std::string& folder, const std::string& relative, Found& found) {
-    for (const auto& entry : files.list_folder(folder)) {
-        const std::string path = path::join(folder, entry.name);
-        const std::string below = relative.empty() ? entry.name : relative + "/" + entry.name;
-        if (entry.reparse) {
-            found.links.push_back(entry.folder ? below + "/" : below);
-        } else if (entry.folder) {
+// Every file and folder of the walk below `folder`. A junction, mount point or link stands as an entry without
+// content: what it shows is not the backup's.
+Found found_in(const std::vector<Node>& nodes, const std::string& folder) {
+    Found found;
+    visit_nodes(nodes, [&](const std::string& path, const Node& node) {
+        const std::string below = manifest::path_of(path);
+        if (node.entry.reparse)
+            found.links.push_back(node.entry.folder ? below + "/" : below);
+        else if (node.entry.folder)
             found.folders.push_back(below);
-            walk(files, path, below, found);
-        } else {
-            found.files.push_back({path, below, entry.size});
-        }
-    }
+        else
+            found.files.push_back({path::join(folder, path), below, node.entry.size});
+        return true;
+    });
+    return found;
 }
 
 // The folder and each folder above it, up to the backup's.
@@ -83,70 +80,51 @@ bool linked_folder(platform::Files& files, const std::string& parent, const std:
 
 } // namespace
 
-std::vector<KnownBackup> stick_backups(const platform::System& system, const Drive& target, const std::string& identity,
-                                       std::uint32_t serial) {
-    std::vector<KnownBackup> known;
-    if (identity.empty())
-        return known;
-    const std::string parent = naming::parent_folder(target.path());
-    std::vector<backup_keeping::Candidate> candidates;
-    try {
-        candidates = candidates_in(*system.files, parent);
-    } catch (const Error&) {
-        return known; // no backups there, or none that can be read
-    }
-    const backup_keeping::Stick stick{identity, serial};
-    for (const auto& candidate : candidates)
-        if (auto record = backup_keeping::own_record(candidate, stick))
-            known.push_back(
-                {candidate.folder, path::join(parent, candidate.folder), std::move(*record), candidate.reparse});
-    std::sort(known.begin(), known.end(), [](const KnownBackup& a, const KnownBackup& b) {
-        return a.record.sequence != b.record.sequence ? a.record.sequence > b.record.sequence : a.folder > b.folder;
-    });
-    return known;
-}
-
-Checked check_backup(const platform::System& system, const KnownBackup& backup,
-                     const std::function<bool(std::uint64_t done, std::uint64_t total)>& progress) {
-    Checked checked;
-    const std::string parent = backup.path.substr(0, backup.path.size() - backup.folder.size() - 1);
+Inspection inspect_backup(const platform::System& system, const std::string& parent, const KnownBackup& backup,
+                          const std::function<bool(std::uint64_t done, std::uint64_t total)>& progress) {
+    Inspection inspection;
+    const std::string backup_path = path::join(parent, backup.folder);
     RecordedManifest recorded = read_recorded_manifest(system, parent, backup.record);
-    checked.no_manifest = recorded.missing;
-    checked.unreadable = recorded.unreadable;
-    checked.damaged_manifest = !recorded.entries && !recorded.missing && recorded.unreadable.empty();
+    inspection.no_manifest = recorded.missing;
+    inspection.unreadable = recorded.unreadable;
+    inspection.damaged_manifest = !recorded.entries && !recorded.missing && recorded.unreadable.empty();
     if (!recorded.entries)
-        return checked;
+        return inspection;
     const auto& expected = recorded.entries;
 
-    Found found_there;
     try {
         if (linked_folder(*system.files, parent, backup.folder)) {
-            checked.linked = true;
-            return checked;
+            inspection.linked = true;
+            return inspection;
         }
-        walk(*system.files, backup.path, "", found_there);
     } catch (const Error&) {
-        checked.unreadable = backup.path;
-        return checked;
+        inspection.unreadable = backup_path;
+        return inspection;
     }
+    const Tree tree = walk_tree(*system.files, backup_path);
+    if (!tree.unreadable.empty()) {
+        inspection.unreadable = backup_path;
+        return inspection;
+    }
+    Found found_there = found_in(tree.nodes, backup_path);
     const std::vector<File>& files = found_there.files;
     std::uint64_t total = 0;
     for (const File& file : files)
         total += file.size;
 
     if (!progress(0, total)) {
-        checked.stopped = true;
-        return checked;
+        inspection.stopped = true;
+        return inspection;
     }
     std::vector<FileToHash> to_hash;
     to_hash.reserve(files.size());
     for (const File& file : files)
         to_hash.push_back({file.path, file.size});
     Digests digests = hash_files(*system.hashing, to_hash, Heard::OnWorkers, progress);
-    checked.stopped = digests.stopped;
-    checked.unreadable = std::move(digests.unreadable);
-    if (checked.stopped || !checked.unreadable.empty())
-        return checked;
+    inspection.stopped = digests.stopped;
+    inspection.unreadable = std::move(digests.unreadable);
+    if (inspection.stopped || !inspection.unreadable.empty())
+        return inspection;
     std::uint64_t unnamed = 0;
     const std::set<std::string> folders = expected_folders(*expected, backup.record, unnamed);
     std::vector<manifest::Entry> wanted = *expected;
@@ -167,20 +145,20 @@ Checked check_backup(const platform::System& system, const KnownBackup& backup,
     }
     for (std::string& link : found_there.links)
         found.push_back({std::move(link), ""}); // no digest matches it
-    checked.unnamed_missing = unnamed > others ? unnamed - others : 0;
-    checked.unnamed_added = others > unnamed ? others - unnamed : 0;
+    inspection.unnamed_missing = unnamed > others ? unnamed - others : 0;
+    inspection.unnamed_added = others > unnamed ? others - unnamed : 0;
 
     manifest::Comparison compared = manifest::compare(wanted, found);
     const auto files_among = [](const std::vector<std::string>& paths) {
         return static_cast<unsigned>(
             std::count_if(paths.begin(), paths.end(), [](const std::string& p) { return !p.ends_with('/'); }));
     };
-    checked.intact =
+    inspection.intact =
         static_cast<unsigned>(expected->size()) - files_among(compared.missing) - files_among(compared.changed);
-    checked.missing = std::move(compared.missing);
-    checked.changed = std::move(compared.changed);
-    checked.added = std::move(compared.added);
-    return checked;
+    inspection.missing = std::move(compared.missing);
+    inspection.changed = std::move(compared.changed);
+    inspection.added = std::move(compared.added);
+    return inspection;
 }
 
 } // namespace vk::backup

@@ -1,8 +1,7 @@
-// Checking a backup years later: this stick's backups on a drive, and one backup's files held against its
-// manifest. Reads only; nothing here writes.
+// Inspecting a backup years later: one of the stick's backups (backup/catalog.h) held against its manifest. Reads
+// only; nothing here writes.
 #pragma once
-#include "core/backup_record.h"
-#include "core/drive.h"
+#include "backup/catalog.h"
 #include "platform/system.h"
 #include <cstdint>
 #include <functional>
@@ -11,22 +10,7 @@
 
 namespace vk::backup {
 
-// The stick's identity as it is now is `known_identity` (backup/identity.h), which never writes.
-
-struct KnownBackup {
-    std::string folder; // its name in the drive's +Vemokeep
-    std::string path;   // "d:\+Vemokeep\<folder>"
-    backup_record::Record record;
-    bool reparse = false; // the folder is a junction or mount point: what it shows is not known to be the backup's
-};
-
-// This stick's backups on `target`: each folder whose record is valid, names it exactly and carries this
-// identity and serial, newest first by sequence. Those without a manifest are among them. Nothing when the
-// stick has no identity or the drive holds no backups.
-std::vector<KnownBackup> stick_backups(const platform::System& system, const Drive& target, const std::string& identity,
-                                       std::uint32_t serial);
-
-struct Checked {
+struct Inspection {
     unsigned intact = 0; // files found with the manifest's digest
     // Paths below the folder with '/', in path order; a folder's ends in '/'. A junction, mount point or link
     // where the backup holds a folder is changed, one elsewhere added; neither is walked into.
@@ -38,16 +22,16 @@ struct Checked {
     bool damaged_manifest = false; // not the bytes the record hashed, or not this folder's manifest
     bool no_manifest = false;      // the record names none, or it is not there
     bool linked = false;           // the backup folder is itself a junction or link: not walked, nothing known
-    std::string unreadable{};      // set: this file (or folder) could not be read, the check ended
+    std::string unreadable{};      // set: this file (or folder) could not be read, the inspection ended
 };
 
-// Reads the backup's manifest, checks its SHA-256 against the record, then hashes every file of the folder and
-// compares; compares its folders with those the manifest's paths and the record's empty folders make. `progress`
-// hears the bytes hashed of all the files' bytes as the walk found them, before the first file and after each
-// chunk and each file; when it says false the check stops. The files are hashed on a few threads, and `progress`
-// is called on them, one call at a time. Uses only the listing and reading of files and the hashing service, so it
-// may run on a worker thread.
-Checked check_backup(const platform::System& system, const KnownBackup& backup,
-                     const std::function<bool(std::uint64_t done, std::uint64_t total)>& progress);
+// Reads the manifest beside the backup in `parent` ("d:\+Vemokeep"), checks its SHA-256 against the record, then hashes
+// every file of the folder and compares; compares its folders with those the manifest's paths and the record's empty
+// folders make. `progress` hears the bytes hashed of all the files' bytes as the walk found them, before the first file
+// and after each chunk and each file; when it says false the inspection stops. The files are hashed on a few threads,
+// and `progress` is called on them, one call at a time. Uses only the listing and reading of files and the hashing
+// service, so it may run on a worker thread.
+Inspection inspect_backup(const platform::System& system, const std::string& parent, const KnownBackup& backup,
+                          const std::function<bool(std::uint64_t done, std::uint64_t total)>& progress);
 
 } // namespace vk::backup

@@ -1,19 +1,12 @@
 // The last backup of this stick.
 #include "backup/last.h"
-#include "backup/identity.h"
-#include "backup/inspect.h"
-#include "backup/keep.h"
-#include "backup/name.h"
+#include "backup/catalog.h"
 
 namespace vk::backup {
 
 std::optional<LastBackup> last_backup(const platform::System& system) {
-    const auto stick = stick_drive(*system.files);
-    if (!stick)
-        return std::nullopt;
-    const platform::Volume volume = system.drives->volume(stick->letter());
-    const std::string identity = known_identity(system, volume);
-    if (identity.empty())
+    const StickKey stick = this_stick(system);
+    if (stick.identity.empty())
         return std::nullopt;
     std::optional<LastBackup> last;
     std::string last_made; // date and time of `last`
@@ -23,12 +16,12 @@ std::optional<LastBackup> last_backup(const platform::System& system) {
             continue;
         // On one drive the order of the stick's backups is their sequence, whatever a clock said; the newest
         // that still holds what its record says is the drive's.
-        const auto backups = stick_backups(system, *drive, identity, volume.serial);
-        if (backups.empty())
+        const Catalog catalog = stick_backups(system, *drive, stick);
+        if (catalog.backups.empty())
             continue;
         const std::string file_system = system.drives->volume(letter).file_system;
-        for (const KnownBackup& backup : backups) {
-            if (backup.reparse || !as_recorded(*system.files, backup.path, backup.record, file_system))
+        for (const KnownBackup& backup : catalog.backups) {
+            if (!catalog.as_recorded(*system.files, backup, file_system))
                 continue;
             // Across drives only the clocks can tell.
             const std::string made = backup.record.date + " " + backup.record.time;

@@ -1,10 +1,9 @@
 // Linking a repeat backup's unchanged files to the last one.
 #include "backup/link.h"
 #include "backup/file_operation.h"
-#include "backup/keep.h"
 #include "backup/manifest.h"
-#include "backup/record.h"
 #include "backup/workers.h"
+#include "core/ansi_list.h"
 #include "core/backup_linking.h"
 #include "core/error.h"
 #include "core/manifest.h"
@@ -19,22 +18,12 @@ namespace vk::backup {
 namespace {
 
 struct Planner {
-    platform::Shell& shell;
+    const ansi_list::Holds& holds;
     std::string_view stick_file_system, target_file_system;
     const Earlier& earlier;
     bool copies_protected; // the earlier backup was made with linking: its files deny writing
     Linking& out;
     bool listable = true;
-
-    bool ansi(std::string_view path) {
-        for (std::size_t at = 0; at < path.size();) {
-            const utf8::Char c = utf8::decode(path, at);
-            if (!c.valid || !shell.ansi_holds(c.code_point))
-                return false;
-            at += c.length;
-        }
-        return true;
-    }
 
     static backup_linking::Seen seen(const platform::FolderEntry& entry) {
         return {entry.size, entry.modified, entry.hidden, entry.system, entry.readonly};
@@ -48,12 +37,12 @@ struct Planner {
                     there.emplace(node.entry.name, &node);
         for (const Node& node : nodes) {
             const RelativePath path(relative, node.entry.name);
-            listable = listable && ansi(path.str());
+            listable = listable && ansi_list::holds_name(path.str(), holds);
             const auto found = there.find(node.entry.name);
             const Node* copy =
                 found == there.end() || found->second->entry.folder != node.entry.folder ? nullptr : found->second;
             if (node.entry.folder) {
-                out.folders.push_back(path.str());
+                out.folder_paths.push_back(path.str());
                 visit(node.children, copy ? &copy->children : nullptr, relative);
             } else if (copy && earlier.digests.count(manifest::path_of(path.str())) &&
                        backup_linking::looks_unchanged(seen(node.entry), seen(copy->entry), stick_file_system,
@@ -79,43 +68,34 @@ std::uint64_t Linking::bytes(const std::vector<File>& files) {
 }
 
 std::optional<Earlier> earlier_backup(const platform::System& system, const Destination& destination,
-                                      const backup_keeping::Stick& stick, std::string_view target_file_system) {
+                                      const StickKey& stick, std::string_view target_file_system) {
     if (stick.identity.empty())
         return std::nullopt;
-    std::vector<backup_keeping::Candidate> candidates;
-    try {
-        candidates = candidates_in(*system.files, destination.parent);
-    } catch (const Error&) {
+    const auto catalog = read_catalog(*system.files, destination.parent, stick);
+    if (!catalog)
         return std::nullopt;
-    }
-    std::vector<Earlier> own;
-    for (const auto& candidate : candidates)
-        if (!candidate.reparse && candidate.folder != destination.name)
-            if (auto record = backup_keeping::own_record(candidate, stick))
-                own.push_back({path::join(destination.parent, candidate.folder), std::move(*record), {}, {}});
-    std::sort(own.begin(), own.end(),
-              [](const Earlier& a, const Earlier& b) { return a.record.sequence > b.record.sequence; });
     // The newest that is sound: one changed since its record, or without a manifest that vouches for every file
     // it holds, is never shared.
-    for (Earlier& backup : own) {
-        auto tree = as_recorded(*system.files, backup.folder, backup.record, target_file_system);
+    for (const KnownBackup& backup : catalog->backups) {
+        if (backup.folder == destination.name)
+            continue;
+        auto tree = catalog->as_recorded(*system.files, backup, target_file_system);
         if (!tree)
             continue;
         const auto manifest = read_recorded_manifest(system, destination.parent, backup.record).entries;
         if (!manifest || manifest->size() != backup.record.files)
             continue;
+        Earlier earlier{catalog->path(backup), backup.record, {}, {}};
         for (const manifest::Entry& entry : *manifest)
-            backup.digests.emplace(entry.path, entry.sha256);
-        bool whole = backup.digests.size() == manifest->size();
+            earlier.digests.emplace(entry.path, entry.sha256);
+        bool whole = earlier.digests.size() == manifest->size();
         for_each_file(*tree, [&](const std::string& path, const platform::FolderEntry&) {
-            whole = whole && backup.digests.count(manifest::path_of(path)) != 0;
+            whole = whole && earlier.digests.count(manifest::path_of(path)) != 0;
         });
-        if (!whole) {
-            backup.digests.clear();
+        if (!whole)
             continue;
-        }
-        backup.tree = std::move(*tree);
-        return std::move(backup);
+        earlier.tree = std::move(*tree);
+        return earlier;
     }
     return std::nullopt;
 }
@@ -123,9 +103,9 @@ std::optional<Earlier> earlier_backup(const platform::System& system, const Dest
 std::optional<Linking> plan_links(platform::Shell& shell, const Walk& walk, const Earlier& earlier,
                                   std::string_view stick_file_system, std::string_view target_file_system) {
     Linking linking;
-    linking.earlier = earlier.folder;
-    Planner planner{shell, stick_file_system, target_file_system, earlier, earlier.record.linking.has_value(),
-                    linking};
+    linking.earlier_path = earlier.path;
+    const ansi_list::Holds holds = [&shell](char32_t c) { return shell.ansi_holds(c); };
+    Planner planner{holds, stick_file_system, target_file_system, earlier, earlier.record.linking.has_value(), linking};
     std::string relative;
     planner.visit(walk.copied, &earlier.tree, relative);
     if (!planner.listable)
@@ -161,19 +141,20 @@ bool compare_contents(platform::Hashing& hashing, Linking& linking, const Earlie
         const auto expected = earlier.digests.find(manifest::path_of(file.path));
         read[i] = Read::EarlierChanged;
         try {
-            const auto copy = hashing.sha256_protected_file(path::join(linking.earlier, file.path), progress);
+            const auto copy = hashing.sha256_protected_file(path::join(linking.earlier_path, file.path), progress);
             if (expected != earlier.digests.end() && manifest::hex(copy.digest) == expected->second) {
                 read[i] = Read::Differs;
                 base = file.size;
                 credit(base);
                 std::string stick = manifest::hex(hashing.sha256_file(path::join(stick_root, file.path), progress));
                 if (stick == expected->second) {
-                    read[i] = copy.protection == platform::Hashing::Protection::Refused ? Read::Unprotected : Read::Same;
+                    read[i] =
+                        copy.protection == platform::Hashing::Protection::Refused ? Read::Unprotected : Read::Same;
                     digests[i] = std::move(stick);
                 }
             }
         } catch (const Error&) {
-            // Unreadable: copied, which the copy and its check then face; an earlier copy counts as changed.
+            // Unreadable: copied, which the copy and verify then face; an earlier copy counts as changed.
             if (stop.load())
                 return;
         }
@@ -213,25 +194,27 @@ bool compare_contents(platform::Hashing& hashing, Linking& linking, const Earlie
     return true;
 }
 
-Made make_links(platform::Files& files, Linking& linking, const Destination& destination, const Between& between) {
+std::optional<Reason> make_links(platform::System& system, Linking& linking, const Destination& destination,
+                                 const Between& between) {
+    platform::Files& files = *system.files;
     const std::string folder = destination.path();
     try {
-        for (const std::string& below : linking.folders)
+        for (const std::string& below : linking.folder_paths)
             files.make_folder(path::join(folder, below));
     } catch (const Error&) {
-        return Made::NoFolder;
+        return Reason{.why = Why::NoFolder, .path = folder, .drive = destination.drive};
     }
     // On a few workers: Windows (and Wine the more) takes the file system's calls side by side.
     std::vector<char> shared(linking.linked.size(), 0);
     const bool went_on = on_workers(
         linking.linked.size(),
         [&](std::size_t i) {
-            shared[i] = files.make_hard_link(path::join(linking.earlier, linking.linked[i].path),
+            shared[i] = files.make_hard_link(path::join(linking.earlier_path, linking.linked[i].path),
                                              path::join(folder, linking.linked[i].path));
         },
         between);
     if (!went_on)
-        return Made::Stopped;
+        return Reason{.why = Why::NotChecked, .drive = destination.drive};
     std::vector<Linking::File> linked;
     linked.reserve(linking.linked.size());
     for (std::size_t i = 0; i < shared.size(); ++i) {
@@ -244,8 +227,15 @@ Made make_links(platform::Files& files, Linking& linking, const Destination& des
             linking.copied.push_back(std::move(file));
         }
     }
+    const bool all_linked = linked.size() == shared.size();
     linking.linked = std::move(linked);
-    return Made::Done;
+    // Links that failed are copied instead: those must fit too.
+    if (!all_linked)
+        if (const std::uint64_t needed = Linking::bytes(linking.copied),
+            free = system.drives->volume(destination.drive.letter()).free_bytes;
+            needed > free)
+            return Reason{.why = Why::NoSpace, .drive = destination.drive, .needed = needed, .free = free};
+    return std::nullopt;
 }
 
 Walk as_linked(const Walk& walk, const Linking& linking) {
@@ -253,33 +243,37 @@ Walk as_linked(const Walk& walk, const Linking& linking) {
     std::unordered_map<std::string_view, std::uint64_t> times;
     for (const Linking::File& file : linking.linked)
         times.emplace(file.path, file.earlier_modified);
-    std::string relative;
-    const std::function<void(std::vector<Node>&)> visit = [&](std::vector<Node>& nodes) {
-        for (Node& node : nodes) {
-            const RelativePath path(relative, node.entry.name);
-            if (node.entry.folder)
-                visit(node.children);
-            else if (const auto time = times.find(path.str()); time != times.end())
+    visit_nodes(linked.copied, [&times](const std::string& path, Node& node) {
+        if (!node.entry.folder)
+            if (const auto time = times.find(path); time != times.end())
                 node.entry.modified = time->second;
-        }
-    };
-    visit(linked.copied);
+        return true;
+    });
     return linked;
 }
 
-std::optional<std::uint64_t> protect_copied(platform::Files& files, const std::vector<std::string>& paths,
-                                            const Destination& destination, const Between& between) {
+std::optional<backup_record::Record::Linking> protect_copies(platform::Files& files,
+                                                             const std::optional<Linking>& linking, const Walk& walk,
+                                                             const Destination& destination, const Between& between) {
+    std::vector<std::string> paths;
+    if (linking)
+        for (const Linking::File& file : linking->copied)
+            paths.push_back(file.path);
+    else
+        for_each_file(walk.copied,
+                      [&](const std::string& path, const platform::FolderEntry&) { paths.push_back(path); });
     const std::string folder = destination.path();
-    std::atomic<std::uint64_t> protected_files{0};
+    std::atomic<std::uint64_t> protected_copies{0};
     if (!on_workers(
             paths.size(),
             [&](std::size_t i) {
                 if (files.deny_writing(path::join(folder, paths[i])))
-                    ++protected_files;
+                    ++protected_copies;
             },
             between))
         return std::nullopt;
-    return protected_files.load();
+    const std::uint64_t linked = linking ? linking->linked.size() : 0;
+    return backup_record::Record::Linking{linked, paths.size(), linked + protected_copies.load()};
 }
 
 bool copy_changed(platform::Shell& shell, std::uintptr_t owner, const Linking& linking, const std::string& stick_root,

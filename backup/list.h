@@ -1,4 +1,4 @@
-// Step 2 of a run, for the shell: the stick walked once, and the from-list of its root entries as the shell's
+// The walk step of a run, for the shell: the stick walked once, and the from-list of its root entries as the shell's
 // ANSI entry point will read them, each resolving to that entry alone.
 #pragma once
 #include "backup/reason.h"

@@ -1,4 +1,4 @@
-// Step 4 of a run, before the copy: the backup folder, so that every item, a single one too, lands inside it.
+// The make step of a run, before the copy: the backup folder, so that every item, a single one too, lands inside it.
 #pragma once
 #include "backup/name.h"
 #include "backup/reason.h"

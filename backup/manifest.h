@@ -1,4 +1,4 @@
-// Step 6 of a run, after a complete backup: every copied file read back from the backup and hashed, on a
+// The manifest step of a run, after a complete backup: every copied file read back from the backup and hashed, on a
 // worker thread while the window answers, for the manifest beside the record.
 #pragma once
 #include "backup/name.h"

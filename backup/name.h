@@ -1,4 +1,4 @@
-// Step 1 of a run: the drives involved and the backup folder's name.
+// The name step of a run: the drives involved and the backup folder's name.
 #pragma once
 #include "core/drive.h"
 #include "platform/clock.h"

@@ -1,4 +1,4 @@
-// Why a backup run did not succeed: which step refused or what the check after the copy found.
+// Why a backup run did not succeed: which step refused or what the verifying after the copy found.
 #pragma once
 #include "core/drive.h"
 #include <cstddef>

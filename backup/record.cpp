@@ -6,7 +6,6 @@
 #include "core/path.h"
 #include "core/product.h"
 #include <algorithm>
-#include <set>
 
 namespace vk::backup {
 namespace {
@@ -15,23 +14,15 @@ std::string two(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-void find_empty(const std::vector<Node>& nodes, const std::string& relative, std::vector<std::string>& out) {
-    for (const Node& node : nodes) {
-        if (!node.entry.folder)
-            continue;
-        const std::string below = relative.empty() ? node.entry.name : relative + "/" + node.entry.name;
-        if (node.children.empty())
-            out.push_back(below);
-        else
-            find_empty(node.children, below, out);
-    }
-}
-
 } // namespace
 
 std::vector<std::string> empty_folders(const std::vector<Node>& copied) {
     std::vector<std::string> found;
-    find_empty(copied, "", found);
+    visit_nodes(copied, [&found](const std::string& path, const Node& node) {
+        if (node.entry.folder && node.children.empty())
+            found.push_back(manifest::path_of(path));
+        return true;
+    });
     // Far from the most a record may hold, so that no number of empty folders costs a backup its record.
     std::size_t bytes = 0;
     for (const std::string& folder : found) {
@@ -46,49 +37,23 @@ std::vector<std::string> empty_folders(const std::vector<Node>& copied) {
     return found;
 }
 
-std::vector<backup_keeping::Candidate> candidates_in(platform::Files& files, const std::string& parent) {
-    const auto entries = files.list_folder(parent);
-    std::set<std::string> record_files;
-    for (const auto& entry : entries)
-        if (!entry.folder)
-            record_files.insert(entry.name);
-    std::vector<backup_keeping::Candidate> candidates;
-    for (const auto& entry : entries) {
-        if (!entry.folder)
-            continue;
-        backup_keeping::Candidate c{entry.name, std::nullopt, entry.reparse};
-        if (const std::string file = backup_record::file_name(entry.name); record_files.contains(file)) {
-            try {
-                c.record = files.read_unicode_text(path::join(parent, file), backup_record::kMaxBytes);
-            } catch (const Error&) {
-                // Unreadable: no record, so the folder is not this stick's.
-            }
-        }
-        candidates.push_back(std::move(c));
-    }
-    return candidates;
-}
-
 Recorded record(const platform::System& system, const Destination& destination, const platform::Volume& stick,
                 const std::string& identity, const Content& content) {
     Recorded recorded;
     if (!stick.ready)
         return recorded;
-    const backup_keeping::Stick own{identity, stick.serial};
-    try {
-        recorded.candidates = candidates_in(*system.files, destination.parent);
-    } catch (const Error&) {
-        // Without the other records the sequence is unknown, and a record with a wrong one could make a newer
-        // backup count as older: none.
+    auto catalog = read_catalog(*system.files, destination.parent, {identity, stick.serial});
+    // Without the other records the sequence is unknown, and a record with a wrong one could make a newer backup
+    // count as older: none.
+    if (!catalog)
         return recorded;
-    }
     const platform::Moment now = system.clock->now();
     const std::string ms = std::to_string(1000 + now.millisecond % 1000).substr(1);
     const backup_record::Record record{
         .folder = destination.name,
         .date = naming::date_stamp(now.date.year, now.date.month, now.date.day),
         .time = two(now.hour) + ":" + two(now.minute) + ":" + two(now.second) + "." + ms,
-        .sequence = backup_keeping::next_sequence(recorded.candidates, own),
+        .sequence = catalog->next_sequence(),
         .identity = identity,
         .serial = stick.serial,
         .label = stick.label,
@@ -112,9 +77,8 @@ Recorded record(const platform::System& system, const Destination& destination, 
         recorded.written = false;
     }
     if (recorded.written)
-        for (auto& c : recorded.candidates)
-            if (c.folder == destination.name)
-                c.record = text;
+        catalog->add({destination.name, record});
+    recorded.catalog = std::move(*catalog);
     return recorded;
 }
 

@@ -1,8 +1,8 @@
-// Step 6 of a run, after a complete backup: its record beside it, written last.
+// The record step of a run, after a complete backup: its record beside it, written last.
 #pragma once
+#include "backup/catalog.h"
 #include "backup/name.h"
 #include "backup/walk.h"
-#include "core/backup_keeping.h"
 #include "core/backup_record.h"
 #include "platform/drives.h"
 #include "platform/system.h"
@@ -15,28 +15,24 @@ namespace vk::backup {
 
 // What the record of a backup holds beyond the stick and the time.
 struct Content {
-    Tally tally;                 // what the backup copied, from the walk that the check compared it with
-    std::uint64_t newest = 0;    // the latest last-write time of a file in the backup as the check found it
+    Tally tally;                 // what the backup copied, from the walk that verify compared it with
+    std::uint64_t newest = 0;    // the latest last-write time of a file in the backup as verify found it
     std::string manifest_sha256; // of the manifest beside the record; empty when none could be written
     std::optional<backup_record::Record::Linking> linking{}; // set when unchanged files were linked
     std::vector<std::string> empty_folders{};                // as `empty_folders` gives them
 };
 
 // The folders of the walk that hold nothing, as the record names them (below the root with '/', sorted): what the
-// check compares the backup's folders with. None when some name cannot stand on a line of its own, or when their
-// names would take more than half of what a record may hold; the check then knows them by their number.
+// inspection compares the backup's folders with. None when some name cannot stand on a line of its own, or when their
+// names would take more than half of what a record may hold; the inspection then knows them by their number.
 std::vector<std::string> empty_folders(const std::vector<Node>& copied);
 
 struct Recorded {
-    bool written = false; // the record was written and reads back
+    bool written = false;       // the record was written and reads back
     std::uint64_t sequence = 0; // its sequence among the stick's backups there
-    // The folders beside the backup with their records, the new one among them: what keeping chooses from.
-    std::vector<backup_keeping::Candidate> candidates;
+    // The stick's backups beside it, the new one among them once written: what keeping chooses from.
+    Catalog catalog;
 };
-
-// The folders of the target's +Vemokeep at `parent`, each with the text of the record named exactly after it;
-// vk::Error when the folder cannot be listed.
-std::vector<backup_keeping::Candidate> candidates_in(platform::Files& files, const std::string& parent);
 
 // Writes the record of the complete backup at `destination` of the stick `stick` with `identity`: its sequence
 // one more than the stick's highest there.

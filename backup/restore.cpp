@@ -1,6 +1,6 @@
 // Restoring a backup.
 #include "backup/restore.h"
-#include "backup/check.h"
+#include "backup/precheck.h"
 #include "backup/digests.h"
 #include "backup/file_operation.h"
 #include "backup/manifest.h"
@@ -39,15 +39,17 @@ std::string without_trailing_separator(std::string folder) {
 
 } // namespace
 
-RestorePlace restore_place(const platform::System& system, const KnownBackup& backup, const std::string& chosen) {
+RestorePlace restore_place(const platform::System& system, const std::string& parent, const KnownBackup& backup,
+                           const std::string& chosen) {
     RestorePlace place;
+    const std::string backup_path = path::join(parent, backup.folder);
     const std::string folder = without_trailing_separator(chosen);
     const auto drive = folder.size() >= 2 && folder[1] == ':' ? Drive::of(folder.substr(0, 1)) : std::nullopt;
     if (!drive || !system.drives->volume(drive->letter()).ready) {
         place.refusal = Reason{.why = Why::NotReady, .path = folder, .drive = drive};
         return place;
     }
-    if (within(folder, naming::parent_folder(drive->path())) || within(folder, backup.path)) {
+    if (within(folder, naming::parent_folder(drive->path())) || within(folder, backup_path)) {
         place.refusal = Reason{.why = Why::InsideBackups, .path = folder, .drive = drive};
         return place;
     }
@@ -76,20 +78,21 @@ RestorePlace restore_place(const platform::System& system, const KnownBackup& ba
     return place;
 }
 
-Restored restore(const platform::System& system, const KnownBackup& backup, const std::string& chosen,
-                 std::uintptr_t owner, const std::function<bool(unsigned percent)>& answer) {
+Restored restore(const platform::System& system, const std::string& parent, const KnownBackup& backup,
+                 const std::string& chosen, std::uintptr_t owner, const std::function<bool(unsigned percent)>& answer) {
+    const std::string backup_path = path::join(parent, backup.folder);
     Restored restored;
     const auto refused = [&restored](Reason reason) {
         restored.refusal = std::move(reason);
         return restored;
     };
-    const RestorePlace place = restore_place(system, backup, chosen);
+    const RestorePlace place = restore_place(system, parent, backup, chosen);
     if (place.refusal)
         return refused(*place.refusal);
     const Drive drive = *Drive::of(place.folder.substr(0, 1));
     const Between between = [&answer] { return answer(0); };
     // The backup as it lies, walked once: what is copied, checked against the place and read back after.
-    const Walk walk = walk_stick(*system.files, backup.path, false, between);
+    const Walk walk = walk_stick(*system.files, backup_path, false, between);
     if (!walk.unreadable.empty())
         return refused({.why = Why::Unreadable, .path = walk.unreadable, .drive = drive});
     if (walk.stopped)
@@ -98,7 +101,7 @@ Restored restore(const platform::System& system, const KnownBackup& backup, cons
         return refused({.why = Why::Nothing, .drive = drive});
     std::string from;
     for (const Node& node : walk.copied) {
-        const std::string entry = path::join(backup.path, node.entry.name);
+        const std::string entry = path::join(backup_path, node.entry.name);
         for (std::size_t at = 0; at < entry.size();) {
             const utf8::Char c = utf8::decode(entry, at);
             if (!c.valid || !system.shell->ansi_holds(c.code_point))
@@ -109,7 +112,7 @@ Restored restore(const platform::System& system, const KnownBackup& backup, cons
         from += '\0';
     }
     if (auto refusal =
-            check_before_copy(walk.copied, backup.path, place.folder, drive, system.drives->volume(drive.letter())))
+            precheck(walk.copied, backup_path, place.folder, drive, system.drives->volume(drive.letter())))
         return refused(*refusal);
     if (place.new_folder) {
         try {
@@ -141,7 +144,6 @@ Restored restore(const platform::System& system, const KnownBackup& backup, cons
     restored.not_writable = refused_writing.load();
 
     // Read back and held against the manifest, as the check of a backup holds a backup.
-    const std::string parent = backup.path.substr(0, backup.path.size() - backup.folder.size() - 1);
     const RecordedManifest recorded = read_recorded_manifest(system, parent, backup.record);
     if (!recorded.entries) {
         restored.no_manifest = true;

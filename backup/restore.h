@@ -1,6 +1,7 @@
 // Getting a backup back: its content copied through the shell into a folder the user chose, every restored file
 // made writable, then read back and held against the backup's manifest. The backup itself is only read.
 #pragma once
+#include "backup/catalog.h"
 #include "backup/inspect.h"
 #include "backup/reason.h"
 #include "backup/walk.h"
@@ -22,7 +23,8 @@ struct RestorePlace {
     bool new_folder = false; // made by the restore, beside what the chosen folder holds
     std::optional<Reason> refusal;
 };
-RestorePlace restore_place(const platform::System& system, const KnownBackup& backup, const std::string& chosen);
+RestorePlace restore_place(const platform::System& system, const std::string& parent, const KnownBackup& backup,
+                           const std::string& chosen);
 
 struct Restored {
     std::optional<Reason> refusal; // set: nothing was written
@@ -32,14 +34,15 @@ struct Restored {
     std::uint64_t not_writable = 0; // restored files that could not be made writable
     bool no_manifest = false;       // restored without a sound manifest: unchecked
     bool stopped = false;           // the check was cancelled: restored, unchecked
-    Checked checked;                // what the check found, named as the later check names it
+    Inspection checked;             // what the check found, named as the later check names it
 };
 
 // The whole restore on the calling thread, the window's: the checks before it (those of a backup: path lengths,
 // FAT's 4 GiB, free space), the shell's copy with its progress window owned by `owner`, the restored files made
 // writable, and the check on the workers, `answer` hearing how far (0 to 100) about every tick and stopping it
 // with false.
-Restored restore(const platform::System& system, const KnownBackup& backup, const std::string& chosen,
-                 std::uintptr_t owner, const std::function<bool(unsigned percent)>& answer);
+// `backup` lies in `parent` ("d:\\+Vemokeep").
+Restored restore(const platform::System& system, const std::string& parent, const KnownBackup& backup,
+                 const std::string& chosen, std::uintptr_t owner, const std::function<bool(unsigned percent)>& answer);
 
 } // namespace vk::backup

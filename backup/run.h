@@ -22,27 +22,29 @@ struct Request {
     bool link = false; // files unchanged since the stick's last complete backup there become links to it
 };
 
-// Which check the run is in, for the window to say.
-enum class Checking { Nothing, Stick, Backup };
+// What the run reads, for the window to say: the stick before the copy (walked, and with linking its files hashed
+// beside the earlier copies), the backup after it (verified, and its files hashed for the manifest), or nothing
+// while the shell copies.
+enum class Reading { Nothing, Stick, Backup };
 
-// How the run keeps its window alive: the window shows what is checked, answers between folders and after the
-// copy, and owns the shell's dialogs.
+// How the run keeps its window alive: the window shows what is read, answers between folders and after the copy,
+// and owns the shell's dialogs.
 class Progress {
   public:
     virtual ~Progress() = default;
-    virtual void checking(Checking what) = 0;
-    // How far the check of the backup's content is, 0 to 100.
-    virtual void checked(unsigned percent) = 0;
+    virtual void reading(Reading what) = 0;
+    // How far the hashing of what is read is, 0 to 100.
+    virtual void hashed(unsigned percent) = 0;
     // The window answers what waited; false when a close was asked for or the window is gone: the run stops.
     virtual bool carry_on() = 0;
     virtual std::uintptr_t owner() = 0;
 };
 
 struct Outcome {
-    std::optional<Destination> folder; // the backup folder, once named
-    Reason reason;                     // Why::None for a complete backup
-    bool due_record = false;           // a complete backup onto another drive of a readable stick
-    bool recorded = false;             // and its record was written and reads back
+    std::optional<Destination> destination; // the backup folder, once named
+    Reason reason;                          // Why::None for a complete backup
+    bool due_record = false;                // a complete backup onto another drive of a readable stick
+    bool recorded = false;                  // and its record was written and reads back
     // Of a complete backup: set when its manifest could not be written and read back, the file it was to be.
     std::string no_manifest;
     // With linking: the earlier backup whose copies read other than its manifest, and how many were copied anew.
@@ -54,9 +56,9 @@ struct Outcome {
     Kept kept; // what keeping did
 };
 
-// Name, identity, walk, (links planned and their contents compared,) check, make, (links made,) copy, verify,
-// manifest, record, keep; the first step that
-// refuses ends the run with its reason. Only a checked, complete backup gets a record and lets older ones go.
+// The steps of the table in docs/architecture.md: name, identity, walk, link, precheck, make, copy, verify, protect,
+// manifest, record, keep; the first step that refuses ends the run with its reason. Only a verified, complete backup
+// gets a record and lets older ones go.
 Outcome run(const Request& request, platform::System& system, Progress& progress);
 
 } // namespace vk::backup

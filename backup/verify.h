@@ -1,4 +1,4 @@
-// Step 5 of a run: whether everything arrived, after the copy. Some shells report success for a copy they
+// The verify step of a run: whether everything arrived, after the copy. Some shells report success for a copy they
 // could not finish, and the user must never be told otherwise.
 #pragma once
 #include "backup/missing_list.h"
@@ -22,8 +22,8 @@ struct Arrival {
 
 // Compares the backup folder with the walk by names, kinds, file sizes and last-write times (within what
 // the target's `file_system` keeps of a time); extra entries do not count.
-Arrival check_arrival(platform::Files& files, const std::vector<Node>& copied, const std::string& backup_folder,
-                      std::string_view file_system, const Between& between);
+Arrival verify_arrival(platform::Files& files, const std::vector<Node>& copied, const std::string& backup_path,
+                       std::string_view file_system, const Between& between);
 
 struct Verdict {
     Reason reason;
@@ -33,7 +33,7 @@ struct Verdict {
 // Every entry of the walk arrived as the same kind, size and last-write time, and the shell reported success;
 // otherwise the reason, and a list of what did not arrive in the backup folder, in `language`.
 Verdict verify_backup(platform::Files& files, const Walk& walk, const std::string& stick_root,
-                      const std::string& folder, bool copy_succeeded, const Drive& drive, std::string_view file_system,
-                      Language language, const Between& between);
+                      const std::string& backup_path, bool copy_succeeded, const Drive& drive,
+                      std::string_view file_system, Language language, const Between& between);
 
 } // namespace vk::backup

@@ -1,10 +1,12 @@
 // Independent steps on a few worker threads, while the calling thread keeps answering.
 #pragma once
-#include "backup/walk.h"
 #include <cstddef>
 #include <functional>
 
 namespace vk::backup {
+
+// Called between folders or steps so the window can answer; false ends the work early.
+using Between = std::function<bool()>;
 
 // How the workers take their indices.
 enum class Take {

@@ -1,6 +1,5 @@
 // Check-a-backup window.
 #include "checking/frm_check.h"
-#include "backup/identity.h"
 #include "backup/changes.h"
 #include "backup/name.h"
 #include "core/text.h"
@@ -209,7 +208,7 @@ std::string fitted(forms::Toolkit& toolkit, const Font& font, const std::string&
 }
 
 // What a check found, a line for each kind of difference.
-std::string result_text(const backup::Checked& c, Language language, forms::Toolkit& toolkit, const Font& font) {
+std::string result_text(const backup::Inspection& c, Language language, forms::Toolkit& toolkit, const Font& font) {
     if (c.stopped)
         return text(Message::Cancelled, language);
     if (!c.unreadable.empty())
@@ -256,7 +255,7 @@ std::string shown_path(std::string path) {
     return path;
 }
 
-bool clean(const backup::Checked& c) {
+bool clean(const backup::Inspection& c) {
     return !c.stopped && c.unreadable.empty() && !c.no_manifest && !c.damaged_manifest && !c.linked &&
            c.changed.empty() && c.missing.empty() && c.added.empty() && c.unnamed_missing == 0 &&
            c.unnamed_added == 0;
@@ -352,10 +351,10 @@ void FrmCheck::build() {
         control(kProgress).set_value(0);
         Set_Language();
     };
-    check.on_click = [this] { Check_Backup(); };
-    changes.on_click = [this] { Show_Changes(); };
-    open.on_click = [this] { Open_Backup(); };
-    restore.on_click = [this] { Restore_Backup(); };
+    check.on_click = [this] { inspect_selected(); };
+    changes.on_click = [this] { show_changes(); };
+    open.on_click = [this] { open_selected(); };
+    restore.on_click = [this] { restore_selected(); };
     cancel.on_click = [this] { stop_.store(true); };
     close.on_click = [this] { request_close(); };
     language::apply(*this, kTexts, Language::German);
@@ -369,17 +368,13 @@ void FrmCheck::on_load() {
     changes_.reset();
     // The drive the main window has chosen now; the stick's identity as it is, never made here.
     drive_ = choices_.target;
-    backups_.clear();
-    summaries_.clear();
-    if (drive_)
-        if (const auto stick = backup::stick_drive(*system_.files)) {
-            const platform::Volume volume = system_.drives->volume(stick->letter());
-            backups_ = backup::stick_backups(system_, *drive_, backup::known_identity(system_, volume), volume.serial);
-        }
+    catalog_ = drive_ ? backup::stick_backups(system_, *drive_, backup::this_stick(system_)) : backup::Catalog{};
+        summaries_.clear();
     // Newest first: each against the next in the list.
-    for (std::size_t i = 0; i < backups_.size(); ++i)
-        summaries_.push_back(i + 1 < backups_.size() ? backup::summary_between(system_, backups_[i + 1], backups_[i])
-                                                     : std::nullopt);
+    for (std::size_t i = 0; i < catalog_.backups.size(); ++i)
+        summaries_.push_back(i + 1 < catalog_.backups.size()
+                                 ? backup::summary_between(system_, catalog_.parent, catalog_.backups[i + 1], catalog_.backups[i])
+                                 : std::nullopt);
     Set_Language();
     show_state();
     control(kList).set_focus();
@@ -390,14 +385,14 @@ void FrmCheck::Set_Language() {
     language::apply(*this, kTexts, language);
     auto& list = control(kList);
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < backups_.size(); ++i)
-        lines.push_back(backup_line(backups_[i], summaries_[i], language));
+    for (std::size_t i = 0; i < catalog_.backups.size(); ++i)
+        lines.push_back(backup_line(catalog_.backups[i], summaries_[i], language));
     if (lines.empty())
         lines.push_back(drive_ ? replaced(text(Message::NoBackup, language), "{drive}", drive_->shown())
                                : text(Message::NoDrive, language));
     // The newest is selected at first; later the user's choice stays.
     const int selected = list.list_count() == 0 ? 0 : list.list_index();
-    list.set_items(std::move(lines), backups_.empty() ? -1 : selected);
+    list.set_items(std::move(lines), catalog_.backups.empty() ? -1 : selected);
     auto& result = control(kResult);
     result.set_text(restored_ ? restore_text(*restored_, language, toolkit_, result.font())
                     : result_ ? result_text(*result_, language, toolkit_, result.font())
@@ -405,7 +400,7 @@ void FrmCheck::Set_Language() {
     auto& changes = control(kChanges);
     if (changes_) {
         const int index = list.list_index();
-        const bool oldest = index == static_cast<int>(backups_.size()) - 1;
+        const bool oldest = index == static_cast<int>(catalog_.backups.size()) - 1;
         changes.set_items(changes_lines(*changes_, oldest, language), -1);
     }
     changes.set_visible(changes_.has_value());
@@ -414,14 +409,14 @@ void FrmCheck::Set_Language() {
 
 const backup::KnownBackup* FrmCheck::selected() const {
     const int index = const_cast<FrmCheck*>(this)->control(kList).list_index();
-    if (running_ || index < 0 || index >= static_cast<int>(backups_.size()))
+    if (running_ || index < 0 || index >= static_cast<int>(catalog_.backups.size()))
         return nullptr;
-    return &backups_[static_cast<std::size_t>(index)];
+    return &catalog_.backups[static_cast<std::size_t>(index)];
 }
 
 void FrmCheck::show_state() {
     control(kList).set_enabled(!running_);
-    const bool chosen = !running_ && !backups_.empty();
+    const bool chosen = !running_ && !catalog_.backups.empty();
     // A backup under way elsewhere may be writing or recycling what would be read.
     control(kCheckButton).set_enabled(chosen && !program().working());
     control(kChangesButton).set_enabled(chosen && !program().working());
@@ -506,15 +501,15 @@ bool FrmCheck::end_work() {
 }
 
 // The check on a worker thread; meanwhile the window paints and answers, and the bar shows how far it is.
-void FrmCheck::Check_Backup() {
+void FrmCheck::inspect_selected() {
     const backup::KnownBackup* chosen = selected();
     if (!chosen || program().working())
         return;
     const backup::KnownBackup backup = *chosen;
     begin_work();
-    backup::Checked checked;
+    backup::Inspection checked;
     off_the_thread([&](const std::function<bool(unsigned)>& go_on) {
-        checked = backup::check_backup(system_, backup, [&](std::uint64_t done, std::uint64_t total) {
+        checked = backup::inspect_backup(system_, catalog_.parent, backup, [&](std::uint64_t done, std::uint64_t total) {
             return go_on(total == 0 ? 0 : static_cast<unsigned>(done * 100 / total));
         });
     });
@@ -529,19 +524,19 @@ void FrmCheck::Check_Backup() {
 }
 
 // What changed against the backup before it, from the manifests and the listings, off the window's thread.
-void FrmCheck::Show_Changes() {
+void FrmCheck::show_changes() {
     const backup::KnownBackup* chosen = selected();
     if (!chosen || program().working())
         return;
-    const std::size_t index = static_cast<std::size_t>(chosen - backups_.data());
+    const std::size_t index = static_cast<std::size_t>(chosen - catalog_.backups.data());
     const backup::KnownBackup newer = *chosen;
     const std::optional<backup::KnownBackup> older =
-        index + 1 < backups_.size() ? std::optional(backups_[index + 1]) : std::nullopt;
+        index + 1 < catalog_.backups.size() ? std::optional(catalog_.backups[index + 1]) : std::nullopt;
     begin_work();
     std::optional<backup_changes::Changes> changes;
     if (older)
         off_the_thread([&](const std::function<bool(unsigned)>& go_on) {
-            changes = backup::changes_between(system_, *older, newer, [&] { return go_on(0); });
+            changes = backup::changes_between(system_, catalog_.parent, *older, newer, [&] { return go_on(0); });
         });
     if (!end_work())
         return;
@@ -552,18 +547,18 @@ void FrmCheck::Show_Changes() {
 }
 
 // The backup's folder in Explorer, through the shell: the folder only, nothing in it started.
-void FrmCheck::Open_Backup() {
+void FrmCheck::open_selected() {
     const backup::KnownBackup* chosen = selected();
     if (!chosen)
         return;
     system_.shell->execute({.owner = toolkit_.owner(*this),
                             .operation = std::string("explore"),
-                            .file = chosen->path + "\\",
+                            .file = catalog_.path(*chosen) + "\\",
                             .show_command = 1 /* SW_SHOWNORMAL */});
 }
 
 // The backup copied into a folder the user picks, through the shell's copy, then checked against its manifest.
-void FrmCheck::Restore_Backup() {
+void FrmCheck::restore_selected() {
     const backup::KnownBackup* chosen = selected();
     if (!chosen || program().working())
         return;
@@ -576,7 +571,7 @@ void FrmCheck::Restore_Backup() {
     begin_work();
     // On this thread, the window's: the shell's copy needs its owner's, and the check goes on the workers while
     // this thread answers.
-    backup::Restored restored = backup::restore(system_, backup, *into, toolkit_.owner(*this), [this](unsigned percent) {
+    backup::Restored restored = backup::restore(system_, catalog_.parent, backup, *into, toolkit_.owner(*this), [this](unsigned percent) {
         toolkit_.pump();
         if (close_requested_ || !loaded() || program().ended())
             stop_.store(true);

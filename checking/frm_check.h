@@ -2,6 +2,7 @@
 // of them checked against its manifest, its changes listed, opened in Explorer or restored, while the window
 // answers.
 #pragma once
+#include "backup/catalog.h"
 #include "backup/inspect.h"
 #include "backup/restore.h"
 #include "core/backup_changes.h"
@@ -43,10 +44,10 @@ class FrmCheck : public forms::Form {
     void on_close_request() override;
 
   private:
-    void Check_Backup();
-    void Show_Changes();
-    void Open_Backup();
-    void Restore_Backup();
+    void inspect_selected();
+    void show_changes();
+    void open_selected();
+    void restore_selected();
     void show_state();
     void begin_work();
     bool end_work();
@@ -60,10 +61,10 @@ class FrmCheck : public forms::Form {
     forms::Toolkit& toolkit_; // the turns while a check runs, the result's width as drawn
     Choices& choices_;
     std::optional<Drive> drive_; // the drive listed
-    std::vector<backup::KnownBackup> backups_;
+    backup::Catalog catalog_; // the stick's backups on the drive listed
     // Against the backup before each, in the list's order; none for the oldest or without both manifests.
     std::vector<std::optional<backup_changes::Summary>> summaries_;
-    std::optional<backup::Checked> result_; // of the selected backup's last check
+    std::optional<backup::Inspection> result_; // of the selected backup's last check
     std::optional<backup::Restored> restored_;                // of the last restore
     std::optional<std::optional<backup_changes::Changes>> changes_; // asked for: set, or unknown without manifests
     bool running_ = false;

@@ -22,13 +22,11 @@ bool may_equal(char16_t literal, char16_t u) {
     return false;
 }
 
-bool holds_all(std::u16string_view name, const Holds& holds) {
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char16_t u = name[i];
-        if ((u >= 0xD800 && u <= 0xDFFF) || u == kAny || !holds(u))
-            return false;
-    }
-    return true;
+// A root name goes into the list as it is when the code page holds it, it has no "?" that the shell would take for
+// a wildcard, and it keeps to the BMP, where a pattern made of it stands for it unit by unit.
+bool as_it_is(std::string_view name, const Holds& holds) {
+    return name.find(static_cast<char>(kAny)) == std::string_view::npos &&
+           holds_name(name, [&holds](char32_t c) { return c <= 0xFFFF && holds(c); });
 }
 
 std::u16string long_pattern(std::u16string_view name, const Holds& holds) {
@@ -52,6 +50,16 @@ std::u16string short_pattern(std::u16string_view short_name) {
 }
 
 } // namespace
+
+bool holds_name(std::string_view name, const Holds& holds) {
+    for (std::size_t at = 0; at < name.size();) {
+        const utf8::Char c = utf8::decode(name, at);
+        if (!c.valid || !holds(c.code_point))
+            return false;
+        at += c.length;
+    }
+    return true;
+}
 
 bool may_match(std::u16string_view p, std::u16string_view name) {
     // reach[j]: the pattern read so far can end at name position j.
@@ -122,7 +130,7 @@ Choice choose_items(const std::vector<RootEntry>& root, const Holds& holds) {
 
     Choice choice;
     for (std::size_t k = 0; k < names.size(); ++k) {
-        if (!names[k].copied || covered[k] || holds_all(names[k].name, holds))
+        if (!names[k].copied || covered[k] || as_it_is(root[k].name, holds))
             continue;
         for (const std::u16string& pattern : {long_pattern(names[k].name, holds), short_pattern(names[k].short_name)})
             if (take(pattern, k)) {

@@ -4,12 +4,17 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vk::ansi_list {
 
 // Whether the ANSI code page holds this character exactly (no best fit, no default character).
 using Holds = std::function<bool(char32_t)>;
+
+// Whether the ANSI code page holds every character of the UTF-8 `name`, so that the shell's ANSI entry point can
+// be given it as it is; a name that is not UTF-8 it does not.
+bool holds_name(std::string_view name, const Holds& holds);
 
 // Patterns here hold literal characters and "?" only. A search matches a pattern against the long name and
 // the 8.3 short name of every entry; Windows lets a "?" before a "." or at the end match nothing, some

@@ -8,14 +8,14 @@
 
 namespace vk::stick_identity {
 
-// Beside the settings, below the program's folder.
-inline constexpr const char* kRelative = "+Vemo/+Vemokeep/+Vemokeep_ID.txt";
+// Its file's name in the program's own folder (core/own_folder.h), beside the settings.
+inline constexpr const char* kFileName = "+Vemokeep_ID.txt";
 inline constexpr std::size_t kMaxBytes = 4 * 1024;
 inline constexpr std::size_t kRandomBytes = 16;
 // Beside it: for each identity the stick had, the sequence of its last backup on each target volume, so that a
 // later backup there that this stick did not make (a copy of the stick made it) is known
 // ("[<identity>]", "1A2B-3C4D=7").
-inline constexpr const char* kLastBackupsRelative = "+Vemo/+Vemokeep/+Vemokeep_Targets.ini";
+inline constexpr const char* kLastBackupsName = "+Vemokeep_Targets.ini";
 
 struct Identity {
     std::string id;           // 32 upper-case hex digits

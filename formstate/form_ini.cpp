@@ -2,6 +2,7 @@
 #include "formstate/form_ini.h"
 #include "core/error.h"
 #include "core/ini_value.h"
+#include "core/own_folder.h"
 #include "core/path.h"
 #include <optional>
 
@@ -11,7 +12,7 @@ using forms::Control;
 using forms::Kind;
 
 std::string FormINI_Path(const platform::System& system) {
-    return path::join(system.files->program_folder(), kSettingsRelative);
+    return path::join(system.files->program_folder(), own_folder::file(kSettingsName));
 }
 
 namespace {

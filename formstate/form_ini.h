@@ -6,10 +6,11 @@
 
 namespace vk::formstate {
 
-inline constexpr const char* kSettingsRelative = "+Vemo/+Vemokeep/+Vemo.ini";
+// The settings file's name in the program's own folder (core/own_folder.h).
+inline constexpr const char* kSettingsName = "+Vemo.ini";
 inline constexpr std::size_t kValueBuffer = 256;
 
-// The program's folder, a backslash unless it already ends with one, and the relative path.
+// The program's folder, a backslash unless it already ends with one, and the settings file's path below it.
 std::string FormINI_Path(const platform::System& system);
 
 // False when there is no settings file (hidden or system ones count as missing), with nothing changed;

@@ -1,7 +1,9 @@
 // Initials window.
 #include "initials/frm_initialen.h"
+#include "backup/own_folder.h"
 #include "core/error.h"
 #include "core/initials_codec.h"
+#include "core/own_folder.h"
 #include "core/window_names.h"
 #include "forms/program.h"
 #include "language/language.h"
@@ -67,7 +69,7 @@ void FrmInitialen::on_load() {
     choices_.initials.clear();
     centre();
     Set_Language();
-    Initials_File = kInitialsFile;
+    Initials_File = own_folder::file(kInitialsName);
     read_file();
 }
 
@@ -91,14 +93,10 @@ void FrmInitialen::read_file() {
 void FrmInitialen::recover() {
     platform::Files& files = *system_.files;
     try {
-        if (!files.attributes(kTopFolder).exists) {
-            files.make_folder(kTopFolder);
-            files.make_folder(kProgramFolder);
-        } else if (!files.attributes(kProgramFolder).exists) {
-            files.make_folder(kProgramFolder);
-        }
-        files.write_text(kRecoveredFile, "\r\n");
-        files.set_hidden_only(kTopFolder);
+        // Below the working directory, where the file is read.
+        backup::make_own_folder(files, "");
+        files.write_text(own_folder::file(kRecoveredName), "\r\n");
+        files.set_hidden_only(own_folder::kTop);
     } catch (const Error&) {
         // A write-protected, full or removed stick: the window opens empty all the same.
     }

@@ -7,11 +7,10 @@
 
 namespace vk::initials {
 
-inline constexpr const char* kInitialsFile = "+Vemo/+Vemokeep/+Vemokeep_Initialen.txt";
+// The initials file's name in the program's own folder (core/own_folder.h).
+inline constexpr const char* kInitialsName = "+Vemokeep_Initialen.txt";
 // The recovery path writes the file under this spelling; on the stick both reach the same file.
-inline constexpr const char* kRecoveredFile = "+Vemo/+Vemokeep/+Vemokeep_initialen.txt";
-inline constexpr const char* kTopFolder = "+Vemo/";
-inline constexpr const char* kProgramFolder = "+Vemo/+Vemokeep/";
+inline constexpr const char* kRecoveredName = "+Vemokeep_initialen.txt";
 
 class FrmInitialen : public forms::Form {
   public:

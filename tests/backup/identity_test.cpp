@@ -1,11 +1,15 @@
-// Which backups are this stick's: two sticks written from one image are told apart at the target, and a backup
-// whose manifest could not be written says so.
+// Which backups are this stick's: two sticks written from one image are told apart at the target, the identity
+// step on its own, and a backup whose manifest could not be written says so.
+#include "backup/identity.h"
 #include "backup/run.h"
 #include "core/backup_record.h"
 #include "core/error.h"
+#include "core/own_folder.h"
 #include "core/stick_identity.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/quiet_window.h"
 #include "tests/support/forwarding_files.h"
+#include "tests/support/hand_made.h"
 #include <gtest/gtest.h>
 #include <set>
 
@@ -13,15 +17,9 @@ namespace fs = std::filesystem;
 using vk::Drive;
 using vk::backup::Why;
 using vk::test::AppHarness;
+using vk::test::QuietWindow;
 
 namespace {
-
-struct QuietWindow : vk::backup::Progress {
-    void checking(vk::backup::Checking) override {}
-    void checked(unsigned) override {}
-    bool carry_on() override { return true; }
-    std::uintptr_t owner() override { return 0x1234; }
-};
 
 vk::backup::Outcome back_up(AppHarness& h, bool link, unsigned keep) {
     vk::backup::Request request;
@@ -34,7 +32,8 @@ vk::backup::Outcome back_up(AppHarness& h, bool link, unsigned keep) {
 }
 
 std::string identity_of(AppHarness& h) {
-    const auto kept = vk::stick_identity::read(AppHarness::read(h.stick / vk::stick_identity::kRelative));
+    const auto kept =
+        vk::stick_identity::read(AppHarness::read(h.stick / vk::own_folder::file(vk::stick_identity::kFileName)));
     return kept ? kept->id : std::string();
 }
 
@@ -75,8 +74,8 @@ TEST(StickIdentity, TwoSticksFromOneImageKeepEachOthersBackups) {
         ASSERT_EQ(b1.reason.why, Why::None);
         EXPECT_NE(identity_of(h), shared_identity) << "the copy took an identity of its own";
         EXPECT_EQ(b1.kept.recycled, 0u);
-        EXPECT_TRUE(folders(h).count(a2.folder->name)) << "the other stick's backup stays";
-        for (const auto& entry : fs::recursive_directory_iterator(h.target / "+Vemokeep" / b1.folder->name)) {
+        EXPECT_TRUE(folders(h).count(a2.destination->name)) << "the other stick's backup stays";
+        for (const auto& entry : fs::recursive_directory_iterator(h.target / "+Vemokeep" / b1.destination->name)) {
             if (entry.is_regular_file()) {
                 EXPECT_EQ(fs::hard_link_count(entry.path()), 1u) << entry.path() << " shared with the other stick";
             }
@@ -89,7 +88,7 @@ TEST(StickIdentity, TwoSticksFromOneImageKeepEachOthersBackups) {
         const auto b2 = back_up(h, link, 1);
         ASSERT_EQ(b2.reason.why, Why::None);
         // Each recycled only its own older one.
-        EXPECT_EQ(folders(h), (std::set<std::string>{a3.folder->name, b2.folder->name}));
+        EXPECT_EQ(folders(h), (std::set<std::string>{a3.destination->name, b2.destination->name}));
     }
 }
 
@@ -101,7 +100,7 @@ TEST(StickIdentity, TheNoteOfTheLastBackupOnEachTarget) {
     ASSERT_EQ(back_up(h, false, 0).reason.why, Why::None);
     ASSERT_EQ(back_up(h, false, 0).reason.why, Why::None);
     const std::string identity = identity_of(h);
-    const fs::path note = h.stick / vk::stick_identity::kLastBackupsRelative;
+    const fs::path note = h.stick / vk::own_folder::file(vk::stick_identity::kLastBackupsName);
     const std::string serial = vk::backup_record::serial_text(h.system.drives->volume('d').serial);
     EXPECT_EQ(AppHarness::read(note), "[" + identity + "]\r\n" + serial + "=2\r\n");
     fs::remove(note);
@@ -137,12 +136,107 @@ TEST(BackupManifest, AManifestThatCannotBeWrittenIsSaid) {
         h.system.files = &files;
         const auto outcome = back_up(h, false, 0);
         EXPECT_EQ(outcome.reason.why, Why::None) << "the backup itself is complete";
-        const std::string manifest = "d:\\+Vemokeep\\" + outcome.folder->name + ".sha256";
+        const std::string manifest = "d:\\+Vemokeep\\" + outcome.destination->name + ".sha256";
         EXPECT_EQ(outcome.no_manifest, manifest);
         const auto record = vk::backup_record::read(
-            AppHarness::read(h.target / "+Vemokeep" / vk::backup_record::file_name(outcome.folder->name)));
+            AppHarness::read(h.target / "+Vemokeep" / vk::backup_record::file_name(outcome.destination->name)));
         ASSERT_TRUE(record);
         EXPECT_EQ(record->manifest, "") << "no manifest is vouched for";
         EXPECT_EQ(record->manifest_sha256, "");
+    }
+}
+
+namespace {
+
+// The build's files, with the listing of the target's +Vemokeep refused when told.
+class UnlistableTarget : public vk::test::ForwardingFiles {
+  public:
+    using ForwardingFiles::ForwardingFiles;
+    bool refuse = false;
+    using Files::list_folder;
+    std::vector<vk::platform::FolderEntry> list_folder(std::string_view p, ShortNames s) override {
+        if (refuse && p == "d:\\+Vemokeep")
+            throw vk::Error("cannot list");
+        return real_.list_folder(p, s);
+    }
+};
+
+} // namespace
+
+// The identity step on its own: the stick's identity for a backup onto d:, kept unless the target holds a later
+// backup of it than the stick's own note of its last one there says.
+TEST(StickIdentity, TheIdentityStepMakesANewOneOnlyForALaterBackupThanNoted) {
+    enum class Expect { Kept, New, None };
+    struct Case {
+        const char* what;
+        std::function<void(AppHarness&, const std::string& identity)> prepare;
+        Expect expect;
+        bool unlistable = false; // the target's +Vemokeep
+    };
+    const auto own = [](AppHarness& h, const std::string& identity, const char* folder, std::uint64_t sequence) {
+        vk::test::hand_made_backup(h, 'd', folder, sequence, identity, h.system.drives->volume('e').serial);
+    };
+    const auto note = [](AppHarness& h, const std::string& identity, std::uint64_t sequence) {
+        vk::backup::note_last_backup(h.system, h.system.drives->volume('d'), identity, sequence);
+    };
+    const Case cases[] = {
+        {"no note for the target", [&](AppHarness& h, const std::string& id) { own(h, id, "a", 3); }, Expect::Kept},
+        {"the note as high as the highest there",
+         [&](AppHarness& h, const std::string& id) {
+             own(h, id, "a", 3);
+             note(h, id, 3);
+         },
+         Expect::Kept},
+        {"the note higher than any there (backups removed since)",
+         [&](AppHarness& h, const std::string& id) {
+             own(h, id, "a", 3);
+             note(h, id, 7);
+         },
+         Expect::Kept},
+        {"a later backup there than noted: a copy of the stick made it",
+         [&](AppHarness& h, const std::string& id) {
+             own(h, id, "a", 3);
+             own(h, id, "b", 4);
+             note(h, id, 3);
+         },
+         Expect::New},
+        {"a later backup of another stick there",
+         [&](AppHarness& h, const std::string& id) {
+             own(h, id, "a", 3);
+             vk::test::hand_made_backup(h, 'd', "x", 9, "FFEEDDCCBBAA99887766554433221100",
+                                        h.system.drives->volume('e').serial);
+             note(h, id, 3);
+         },
+         Expect::Kept},
+        {"the target's backups cannot be listed",
+         [&](AppHarness& h, const std::string& id) {
+             own(h, id, "b", 4);
+             note(h, id, 3);
+         },
+         Expect::Kept, true},
+        {"the stick not ready",
+         [](AppHarness& h, const std::string&) { h.configure([](auto& config) { config.volumes['e'] = {}; }); },
+         Expect::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppHarness h;
+        const std::string identity = vk::backup::stick_identity(h.system, h.system.drives->volume('e'));
+        ASSERT_EQ(identity.size(), 32u) << "made at first, and written";
+        ASSERT_EQ(identity_of(h), identity);
+        EXPECT_TRUE(h.system.files->attributes("e:\\+Vemo").hidden) << "the program's own folder made, hidden";
+        c.prepare(h, identity);
+        UnlistableTarget files(*h.system.files);
+        files.refuse = c.unlistable;
+        h.system.files = &files;
+        const std::string now = vk::backup::stick_identity_for(h.system, h.system.drives->volume('e'),
+                                                               h.system.drives->volume('d'), "d:\\+Vemokeep");
+        if (c.expect == Expect::None) {
+            EXPECT_EQ(now, "");
+            continue;
+        }
+        EXPECT_EQ(now == identity, c.expect == Expect::Kept);
+        EXPECT_EQ(now.size(), 32u);
+        EXPECT_EQ(identity_of(h), now) << "the stick's file holds the identity given";
     }
 }

@@ -14,7 +14,7 @@
 #include <thread>
 
 namespace fs = std::filesystem;
-using vk::backup::Checked;
+using vk::backup::Inspection;
 using vk::backup::KnownBackup;
 using vk::test::AppHarness;
 
@@ -77,7 +77,7 @@ struct Inspect : ::testing::Test {
         h.system.files->write_unicode_text("d:\\+Vemokeep\\" + vk::backup_record::file_name(record.folder),
                                            vk::backup_record::write(record));
     }
-    std::vector<KnownBackup> known() { return vk::backup::stick_backups(h.system, kD, kIdentity, kSerial); }
+    std::vector<KnownBackup> known() { return vk::backup::stick_backups(h.system, kD, {kIdentity, kSerial}).backups; }
 };
 
 const std::map<std::string, std::string> kFiles{
@@ -110,21 +110,22 @@ TEST_F(Inspect, TheSticksBackupsNewestFirstThoseWithoutAManifestToo) {
     std::vector<std::string> folders;
     for (const KnownBackup& b : known()) {
         folders.push_back(b.folder);
-        EXPECT_EQ(b.path, "d:\\+Vemokeep\\" + b.folder);
         EXPECT_EQ(b.record.folder, b.folder);
     }
     EXPECT_EQ(folders,
               (std::vector<std::string>{"+Vemokeep_2026-12-24", "+Vemokeep_2026-12-23", "+Vemokeep_2026-12-22"}));
-    EXPECT_TRUE(vk::backup::stick_backups(h.system, kD, "", kSerial).empty()) << "a stick without identity has none";
-    EXPECT_TRUE(vk::backup::stick_backups(h.system, kD, kIdentity, kSerial + 1).empty()) << "another volume";
-    EXPECT_TRUE(vk::backup::stick_backups(h.system, *vk::Drive::of("c"), kIdentity, kSerial).empty()) << "no +Vemokeep";
+    EXPECT_TRUE(vk::backup::stick_backups(h.system, kD, {"", kSerial}).backups.empty())
+        << "a stick without identity has none";
+    EXPECT_TRUE(vk::backup::stick_backups(h.system, kD, {kIdentity, kSerial + 1}).backups.empty()) << "another volume";
+    EXPECT_TRUE(vk::backup::stick_backups(h.system, *vk::Drive::of("c"), {kIdentity, kSerial}).backups.empty())
+        << "no +Vemokeep";
 }
 
 TEST_F(Inspect, WhatTheCheckFinds) {
     struct Case {
         const char* what;
         std::function<void(Inspect&)> after; // what happened to the backup since
-        Checked expected;
+        Inspection expected;
         std::optional<std::vector<std::string>> named{}; // the empty folders the record names, when not all
     };
     const std::string folder = "+Vemokeep_2026-12-24";
@@ -220,13 +221,13 @@ TEST_F(Inspect, WhatTheCheckFinds) {
         const auto before = vk::test::snapshot(h.target);
         std::uint64_t last_done = 0, total = 0;
         bool backwards = false;
-        const Checked found =
-            vk::backup::check_backup(h.system, backups[0], [&](std::uint64_t done, std::uint64_t all) {
-                backwards = backwards || done < last_done;
-                last_done = done;
-                total = all;
-                return true;
-            });
+        const Inspection found = vk::backup::inspect_backup(h.system, "d:\\+Vemokeep", backups[0],
+                                                            [&](std::uint64_t done, std::uint64_t all) {
+                                                                backwards = backwards || done < last_done;
+                                                                last_done = done;
+                                                                total = all;
+                                                                return true;
+                                                            });
         EXPECT_EQ(found.intact, c.expected.intact);
         EXPECT_EQ(found.missing, c.expected.missing);
         EXPECT_EQ(found.changed, c.expected.changed);
@@ -257,13 +258,14 @@ TEST_F(Inspect, AStopEndsTheCheckWithNothingKnown) {
         const auto before = vk::test::snapshot(h.target);
         int after_stop = -1;
         std::uint64_t stopped_at = 0;
-        const Checked found = vk::backup::check_backup(h.system, known().at(0), [&](std::uint64_t done, std::uint64_t) {
-            if (after_stop < 0 && done >= stop_at)
-                stopped_at = done;
-            if (after_stop >= 0 || done >= stop_at)
-                ++after_stop;
-            return after_stop < 0;
-        });
+        const Inspection found = vk::backup::inspect_backup(h.system, "d:\\+Vemokeep", known().at(0),
+                                                            [&](std::uint64_t done, std::uint64_t) {
+                                                                if (after_stop < 0 && done >= stop_at)
+                                                                    stopped_at = done;
+                                                                if (after_stop >= 0 || done >= stop_at)
+                                                                    ++after_stop;
+                                                                return after_stop < 0;
+                                                            });
         EXPECT_TRUE(found.stopped);
         EXPECT_EQ(after_stop, 0) << "no word after the stop";
         EXPECT_LT(stopped_at, stop_at + vk::platform::Hashing::kChunk) << "heard within the file, chunk by chunk";
@@ -296,7 +298,8 @@ struct RefusingHashing : vk::platform::Hashing {
         ++failed;
         throw vk::Error("cannot read");
     }
-    Protected sha256_protected_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) override {
+    Protected sha256_protected_file(std::string_view path,
+                                    const std::function<bool(std::uint64_t)>& progress) override {
         return {sha256_file(path, progress), Protection::Had};
     }
     std::string sha256(std::string_view bytes) override { return real.sha256(bytes); }
@@ -323,8 +326,8 @@ TEST_F(Inspect, TheFirstUnreadableFileIsNamedThoughALaterOneFailedSooner) {
         vk::platform::Hashing& real = *h.system.hashing;
         RefusingHashing refusing(real, failing);
         h.system.hashing = &refusing;
-        const Checked found =
-            vk::backup::check_backup(h.system, known().at(0), [](std::uint64_t, std::uint64_t) { return true; });
+        const Inspection found = vk::backup::inspect_backup(h.system, "d:\\+Vemokeep", known().at(0),
+                                                            [](std::uint64_t, std::uint64_t) { return true; });
         h.system.hashing = &real;
         EXPECT_EQ(found.unreadable, "d:\\+Vemokeep\\" + folder + "\\" + failing.back());
         EXPECT_FALSE(found.stopped);

@@ -2,6 +2,7 @@
 // whose folder still holds what its record says, and across drives the latest date and time.
 #include "backup/last.h"
 #include "backup/run.h"
+#include "core/backup_record.h"
 #include "tests/support/app_harness.h"
 #include <chrono>
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@ using vk::test::AppHarness;
 namespace {
 
 struct Quiet : vk::backup::Progress {
-    void checking(vk::backup::Checking) override {}
-    void checked(unsigned) override {}
+    void reading(vk::backup::Reading) override {}
+    void hashed(unsigned) override {}
     bool carry_on() override { return true; }
     std::uintptr_t owner() override { return 0; }
 };
@@ -88,6 +89,17 @@ TEST(LastBackup, TheHighestSequenceAsRecordedOnEachDriveAndTheLatestAcrossThem) 
              back_up(h, "d", 12);
              shift_times(folder_of(h, 9), std::chrono::hours(1));
              shift_times(folder_of(h, 12), std::chrono::hours(1));
+         },
+         "2024-03-12 on D:"},
+        {"one sequence twice on a drive (one record rewritten): the folder whose name sorts later",
+         [](AppHarness& h) {
+             back_up(h, "d", 12);
+             back_up(h, "d", 9);
+             const fs::path ini = folder_of(h, 9).string() + ".ini";
+             auto record = vk::backup_record::read(AppHarness::read(ini));
+             ASSERT_TRUE(record);
+             record->sequence = 1;
+             AppHarness::write(ini, vk::backup_record::write(*record));
          },
          "2024-03-12 on D:"},
         {"one day on two drives: the later time, on the drive listed last",

@@ -6,6 +6,7 @@
 #include "core/manifest.h"
 #include "core/shell_record.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/quiet_window.h"
 #include "tests/support/forwarding_files.h"
 #include <atomic>
 #include <gtest/gtest.h>
@@ -17,15 +18,9 @@ namespace fs = std::filesystem;
 using vk::Drive;
 using vk::backup::Why;
 using vk::test::AppHarness;
+using vk::test::QuietWindow;
 
 namespace {
-
-struct QuietWindow : vk::backup::Progress {
-    void checking(vk::backup::Checking) override {}
-    void checked(unsigned) override {}
-    bool carry_on() override { return true; }
-    std::uintptr_t owner() override { return 0x1234; }
-};
 
 // The build's files, with links refused when told, as FAT, exFAT or another volume refuse them.
 class Links : public vk::test::ForwardingFiles {
@@ -34,6 +29,13 @@ class Links : public vk::test::ForwardingFiles {
     bool refuse = false;
     bool make_hard_link(std::string_view e, std::string_view n) override {
         return !refuse && real_.make_hard_link(e, n);
+    }
+    // A folder of this name refused, as a full or write-protected target refuses it.
+    std::string refused_folder;
+    void make_folder(std::string_view p) override {
+        if (!refused_folder.empty() && p.ends_with(refused_folder))
+            throw vk::Error("cannot make");
+        real_.make_folder(p);
     }
     // Protection refused when told, as a file whose rights the user may not change refuses it; counted.
     bool refuse_protecting = false;
@@ -144,17 +146,18 @@ struct Linked {
         hashing->protected_reads.clear();
         return vk::backup::run(request, h.system, window);
     }
-    fs::path folder(const vk::backup::Outcome& outcome) { return keep_folder / outcome.folder->name; }
+    fs::path folder(const vk::backup::Outcome& outcome) { return keep_folder / outcome.destination->name; }
     vk::backup_record::Record record_of(const vk::backup::Outcome& outcome) {
-        const auto record =
-            vk::backup_record::read(AppHarness::read(keep_folder / vk::backup_record::file_name(outcome.folder->name)));
+        const auto record = vk::backup_record::read(
+            AppHarness::read(keep_folder / vk::backup_record::file_name(outcome.destination->name)));
         EXPECT_TRUE(record);
         return record.value_or(vk::backup_record::Record{});
     }
     // The backup's manifest as it reads back, and as the backup's files hash now.
     void expect_true_manifest(const vk::backup::Outcome& outcome) {
         const auto record = record_of(outcome);
-        const auto entries = vk::manifest::read(AppHarness::read(keep_folder / record.manifest), outcome.folder->name);
+        const auto entries =
+            vk::manifest::read(AppHarness::read(keep_folder / record.manifest), outcome.destination->name);
         ASSERT_TRUE(entries);
         EXPECT_EQ(entries->size(), record.files);
         for (const auto& entry : *entries)
@@ -225,7 +228,7 @@ TEST(LinkUnchanged, ASecondBackupSharesWhatDidNotChangeAndCopiesTheRest) {
     const auto& call = h.shell->calls.front();
     EXPECT_EQ(call.func, vk::shell_record::kCopy);
     EXPECT_NE(call.flags & vk::shell_record::kMultiDestFiles, 0);
-    const std::string to = "d:\\+Vemokeep\\" + second.folder->name;
+    const std::string to = "d:\\+Vemokeep\\" + second.destination->name;
     std::set<std::pair<std::string, std::string>> pairs;
     for (std::size_t from = 0, into = 0; from < call.from.size() && call.from[from] != '\0';) {
         const std::size_t from_end = call.from.find('\0', from), into_end = call.to.find('\0', into);
@@ -233,14 +236,14 @@ TEST(LinkUnchanged, ASecondBackupSharesWhatDidNotChangeAndCopiesTheRest) {
         from = from_end + 1;
         into = into_end + 1;
     }
-    EXPECT_EQ(pairs, (std::set<std::pair<std::string, std::string>>{
-                         {"e:\\Sub\\b.txt", to + "\\Sub\\b.txt"},
-                         {"e:\\Sub\\Deep\\new.txt", to + "\\Sub\\Deep\\new.txt"},
-                         {"e:\\" + kNote, to + "\\" + kNote}}));
+    EXPECT_EQ(pairs,
+              (std::set<std::pair<std::string, std::string>>{{"e:\\Sub\\b.txt", to + "\\Sub\\b.txt"},
+                                                             {"e:\\Sub\\Deep\\new.txt", to + "\\Sub\\Deep\\new.txt"},
+                                                             {"e:\\" + kNote, to + "\\" + kNote}}));
     EXPECT_EQ(call.from.substr(call.from.size() - 3), std::string(3, '\0'));
     // Each shared file read twice, on the stick and in the earlier backup (through the protecting read); the copies
     // read back from the new backup. Nothing is taken over unread.
-    const std::string from = "d:\\+Vemokeep\\" + first.folder->name;
+    const std::string from = "d:\\+Vemokeep\\" + first.destination->name;
     std::sort(hashing->files.begin(), hashing->files.end());
     std::sort(hashing->protected_reads.begin(), hashing->protected_reads.end());
     EXPECT_EQ(hashing->files, (std::vector<std::string>{to + "\\" + kNote, to + "\\Sub\\Deep\\new.txt",
@@ -261,7 +264,7 @@ TEST(LinkUnchanged, ASecondBackupSharesWhatDidNotChangeAndCopiesTheRest) {
     for (const auto& file : kFiles)
         EXPECT_FALSE(same_file(folder(second) / file, folder(third) / file)) << file;
     EXPECT_FALSE(record_of(third).linking);
-    EXPECT_EQ(AppHarness::read(t.keep_folder / (third.folder->name + ".ini")).find("Linked="), std::string::npos);
+    EXPECT_EQ(AppHarness::read(t.keep_folder / (third.destination->name + ".ini")).find("Linked="), std::string::npos);
 }
 
 TEST(LinkUnchanged, WhichEarlierBackupIsSharedAndWhatCountsAsUnchanged) {
@@ -271,12 +274,12 @@ TEST(LinkUnchanged, WhichEarlierBackupIsSharedAndWhatCountsAsUnchanged) {
                 fs::last_write_time(entry.path(), entry.last_write_time() + std::chrono::hours(hours));
     };
     const auto manifest_of = [](Linked& t, const vk::backup::Outcome& o) {
-        return t.keep_folder / (o.folder->name + ".sha256");
+        return t.keep_folder / (o.destination->name + ".sha256");
     };
     struct Case {
         const char* what;
         std::function<void(Linked&, const std::vector<vk::backup::Outcome>&)> between;
-        int shared_with;             // index of the earlier backup shared, -1 none
+        int shared_with;              // index of the earlier backup shared, -1 none
         const char* copied = nullptr; // a file of the stick copied all the same
         bool earlier_changed = false; // and because its earlier copy changed
         const char* stick_file_system = "NTFS";
@@ -294,7 +297,8 @@ TEST(LinkUnchanged, WhichEarlierBackupIsSharedAndWhatCountsAsUnchanged) {
          },
          -1},
         {"the newest without its record: the one before",
-         [](Linked& t, const auto& earlier) { fs::remove(t.keep_folder / (earlier[1].folder->name + ".ini")); }, 0},
+         [](Linked& t, const auto& earlier) { fs::remove(t.keep_folder / (earlier[1].destination->name + ".ini")); },
+         0},
         {"another stick's identity: none",
          [](Linked& t, const auto&) { fs::remove(t.h.stick / "+Vemo" / "+Vemokeep" / "+Vemokeep_ID.txt"); }, -1},
         {"the newest's manifest removed: the one before",
@@ -307,7 +311,7 @@ TEST(LinkUnchanged, WhichEarlierBackupIsSharedAndWhatCountsAsUnchanged) {
              std::string text = AppHarness::read(file);
              text = text.substr(0, text.rfind('\n', text.size() - 2) + 1);
              AppHarness::write(file, text);
-             const auto ini = t.keep_folder / (earlier[1].folder->name + ".ini");
+             const auto ini = t.keep_folder / (earlier[1].destination->name + ".ini");
              auto record = vk::backup_record::read(AppHarness::read(ini));
              ASSERT_TRUE(record);
              record->manifest_sha256 = vk::manifest::hex(t.h.system.hashing->sha256(text));
@@ -320,10 +324,7 @@ TEST(LinkUnchanged, WhichEarlierBackupIsSharedAndWhatCountsAsUnchanged) {
         {"a stick file rewritten with its size and time kept (a container): copied",
          [](Linked& t, const auto&) { rewrite_keeping_time(t.h.stick / "Sub" / "b.txt", "BETA"); }, 1, "Sub/b.txt"},
         {"a stick file hidden since: copied",
-         [](Linked& t, const auto&) {
-             t.h.system.files->set_hidden_only("e:\\a.txt");
-         },
-         1, "a.txt"},
+         [](Linked& t, const auto&) { t.h.system.files->set_hidden_only("e:\\a.txt"); }, 1, "a.txt"},
         {"links refused: all copied", [](Linked& t, const auto&) { t.links->refuse = true; }, -1},
         {"a FAT stick after daylight saving began: every time an hour later, shared",
          [&](Linked& t, const auto&) { shift_stick(t, 1); }, 1, nullptr, false, "FAT32"},
@@ -359,8 +360,8 @@ TEST(LinkUnchanged, WhichEarlierBackupIsSharedAndWhatCountsAsUnchanged) {
              t.hashing->refuse_protecting = true;
          },
          -1, nullptr, false, "FAT32"},
-        {"after a linked backup, whose files show read-only by their protection: shared",
-         [](Linked&, const auto&) {}, 1, nullptr, false, "NTFS", "NTFS", true},
+        {"after a linked backup, whose files show read-only by their protection: shared", [](Linked&, const auto&) {},
+         1, nullptr, false, "NTFS", "NTFS", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,10 +373,10 @@ TEST(LinkUnchanged, WhichEarlierBackupIsSharedAndWhatCountsAsUnchanged) {
         EXPECT_EQ(vk::test::snapshot(t.folder(outcome)), vk::test::snapshot(t.h.stick));
         for (const auto& file : kFiles)
             for (std::size_t i = 0; i < earlier.size(); ++i)
-                EXPECT_EQ(Linked::same_file(t.folder(earlier[i]) / file, t.folder(outcome) / file),
-                          (c.earlier_linked ? static_cast<int>(i) <= c.shared_with
-                                            : static_cast<int>(i) == c.shared_with) &&
-                              !(c.copied && file == c.copied))
+                EXPECT_EQ(
+                    Linked::same_file(t.folder(earlier[i]) / file, t.folder(outcome) / file),
+                    (c.earlier_linked ? static_cast<int>(i) <= c.shared_with : static_cast<int>(i) == c.shared_with) &&
+                        !(c.copied && file == c.copied))
                     << file << " with backup " << i;
         const auto record = t.record_of(outcome);
         ASSERT_TRUE(record.linking);
@@ -383,7 +384,7 @@ TEST(LinkUnchanged, WhichEarlierBackupIsSharedAndWhatCountsAsUnchanged) {
         EXPECT_EQ(record.linking->linked, c.shared_with < 0 ? 0u : record.files - 1 - (c.copied ? 1 : 0));
         if (c.earlier_changed) {
             ASSERT_TRUE(outcome.earlier_changed);
-            EXPECT_EQ(outcome.earlier_changed->folder, earlier[c.shared_with].folder->name);
+            EXPECT_EQ(outcome.earlier_changed->folder, earlier[c.shared_with].destination->name);
             EXPECT_EQ(outcome.earlier_changed->files, 1u);
         } else {
             EXPECT_FALSE(outcome.earlier_changed);
@@ -407,8 +408,8 @@ TEST(LinkUnchanged, EachSharedFileIsProtectedAsItIsReadAndTheRecordCountsWhatWas
         int protected_files;           // as the record says
     };
     const Step steps[] = {
-        {"after a backup without linking: each shared file protected as it is read", [](Linked&, const auto&) {},
-         false, false, 1, -1},
+        {"after a backup without linking: each shared file protected as it is read", [](Linked&, const auto&) {}, false,
+         false, 1, -1},
         {"protection removed from a shared file since: noticed and set again",
          [](Linked& t, const vk::backup::Outcome& before) {
              fs::permissions(t.folder(before) / "Sub" / "Deep" / "c.txt", fs::perms::owner_write,
@@ -455,5 +456,58 @@ TEST(LinkUnchanged, AFailureOfTheSearchOrOfTheWalkReachesTheCaller) {
         t.links->unlistable = in_search ? "d:\\+Vemokeep" : "e:\\";
         t.links->elsewhere = in_search;
         EXPECT_THROW(t.back_up(), Links::Unhandled);
+    }
+}
+
+// Making the links refuses as the run's own steps do: a folder of the backup that cannot be made, and links refused
+// when the files they leave to the copy then no longer fit.
+TEST(LinkUnchanged, WhatRefusesTheMakingOfTheLinks) {
+    struct Case {
+        const char* what;
+        std::string refused_folder;
+        bool refuse_links;
+        std::int64_t room; // free bytes on the target beyond what the stick holds, when not plenty
+        Why why;
+    };
+    const Case cases[] = {
+        {"a folder below the backup cannot be made", "\\Sub\\Deep", false, 1 << 30, Why::NoFolder},
+        {"links refused, and their files then do not fit", "", true, -1, Why::NoSpace},
+        {"links refused, with room for all", "", true, 0, Why::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Linked t;
+        ASSERT_EQ(t.back_up().reason.why, Why::None);
+        ASSERT_EQ(t.back_up().reason.why, Why::None); // the stick's note of its last backup there now shared too
+        std::uint64_t stick_bytes = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(t.h.stick))
+            if (entry.is_regular_file())
+                stick_bytes += entry.file_size();
+        const std::uint64_t free = stick_bytes + c.room;
+        t.h.configure([free](vk::platform::posix::Config& config) {
+            config.volumes['d'] = {.ready = true,
+                                   .label = "TARGET",
+                                   .serial = 0x5EA10064,
+                                   .file_system = "NTFS",
+                                   .free_bytes = free,
+                                   .total_bytes = 1u << 30};
+        });
+        t.wrap();
+        t.links->refused_folder = c.refused_folder;
+        t.links->refuse = c.refuse_links;
+        const auto outcome = t.back_up();
+        EXPECT_EQ(outcome.reason.why, c.why);
+        if (c.why != Why::None) {
+            EXPECT_EQ(outcome.reason.drive, kD);
+        }
+        if (c.why == Why::NoFolder) {
+            EXPECT_EQ(outcome.reason.path, outcome.destination->path());
+        }
+        if (c.why == Why::NoSpace) {
+            EXPECT_EQ(outcome.reason.needed, stick_bytes);
+            EXPECT_EQ(outcome.reason.free, free);
+        }
+        EXPECT_EQ(fs::exists(t.keep_folder / vk::backup_record::file_name(outcome.destination->name)),
+                  c.why == Why::None);
     }
 }

@@ -1,12 +1,13 @@
 // Getting a backup back, headless on scratch drives: where the content goes and when it cannot, the restore of a
 // linked backup byte for byte and writable, and what the check after it finds.
-#include "backup/identity.h"
+#include "backup/catalog.h"
 #include "backup/inspect.h"
 #include "backup/restore.h"
 #include "backup/run.h"
 #include "core/error.h"
 #include "core/text.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/quiet_window.h"
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -16,15 +17,11 @@ namespace fs = std::filesystem;
 using vk::Drive;
 using vk::backup::Why;
 using vk::test::AppHarness;
+using vk::test::QuietWindow;
 
 namespace {
 
-struct QuietWindow : vk::backup::Progress {
-    void checking(vk::backup::Checking) override {}
-    void checked(unsigned) override {}
-    bool carry_on() override { return true; }
-    std::uintptr_t owner() override { return 0x1234; }
-};
+const std::string kParent = "d:\\+Vemokeep";
 
 struct Restore : ::testing::Test {
     AppHarness h;
@@ -44,14 +41,13 @@ struct Restore : ::testing::Test {
             EXPECT_EQ(vk::backup::run(request, h.system, window).reason.why, Why::None);
         }
         const auto volume = h.system.drives->volume('e');
-        auto backups = vk::backup::stick_backups(h.system, *Drive::of("d"), vk::backup::known_identity(h.system, volume),
-                                                 volume.serial);
-        EXPECT_EQ(backups.size(), 2u);
-        return backups.empty() ? vk::backup::KnownBackup{} : backups.front();
+        const auto catalog = vk::backup::stick_backups(h.system, *Drive::of("d"), vk::backup::this_stick(h.system));
+        EXPECT_EQ(catalog.backups.size(), 2u);
+        return catalog.backups.empty() ? vk::backup::KnownBackup{} : catalog.backups.front();
     }
     fs::path native(const vk::backup::KnownBackup& backup) { return h.target / "+Vemokeep" / backup.folder; }
     vk::backup::Restored restore(const vk::backup::KnownBackup& backup, const std::string& into) {
-        return vk::backup::restore(h.system, backup, into, 0x1234, [](unsigned) { return true; });
+        return vk::backup::restore(h.system, kParent, backup, into, 0x1234, [](unsigned) { return true; });
     }
     static bool writable(const fs::path& file) {
         return (fs::status(file).permissions() & fs::perms::owner_write) != fs::perms::none;
@@ -141,7 +137,8 @@ TEST_F(Restore, ALinkedBackupComesBackWholeAndWritableAndStaysIntact) {
     // The backup as it was: still shared, protected and intact.
     EXPECT_FALSE(writable(native(backup) / "a.txt"));
     EXPECT_EQ(fs::hard_link_count(native(backup) / "a.txt"), 2u);
-    EXPECT_EQ(vk::backup::check_backup(h.system, backup, [](std::uint64_t, std::uint64_t) { return true; }).intact,
+    EXPECT_EQ(vk::backup::inspect_backup(h.system, kParent, backup, [](std::uint64_t, std::uint64_t) { return true; })
+                  .intact,
               backup.record.files);
 }
 
@@ -190,7 +187,7 @@ TEST_F(Restore, TheCheckAfterItNamesWhatDiffersAndSaysWhenItCouldNotCheck) {
     fs::create_directories(h.system_disk / "new");
     hashing.hold = true;
     hashing.started = false;
-    restored = vk::backup::restore(h.system, backup, "c:\\new", 0x1234, [&hashing](unsigned) {
+    restored = vk::backup::restore(h.system, kParent, backup, "c:\\new", 0x1234, [&hashing](unsigned) {
         if (!hashing.started)
             return true;
         hashing.asked = true;

@@ -9,7 +9,7 @@
 
 namespace fs = std::filesystem;
 using vk::Drive;
-using vk::backup::Checking;
+using vk::backup::Reading;
 using vk::backup::Why;
 using vk::test::AppHarness;
 
@@ -17,10 +17,10 @@ namespace {
 
 // The window as the run sees it: what it was told, and a close asked for after so many answers.
 struct ScriptedWindow : vk::backup::Progress {
-    std::vector<Checking> shown;
+    std::vector<Reading> shown;
     int answers_before_close = -1; // -1: never
-    void checking(Checking what) override { shown.push_back(what); }
-    void checked(unsigned percent) override {
+    void reading(Reading what) override { shown.push_back(what); }
+    void hashed(unsigned percent) override {
         percents.push_back(percent);
         if (close_while_hashing)
             answers_before_close = 0;
@@ -63,7 +63,7 @@ TEST(BackupPipeline, RequestsAndTheirOutcomes) {
         std::function<void(AppHarness&, ScriptedWindow&)> prepare = {};
         Why why = Why::None;
         std::vector<std::string> written = {}; // below the target, beside the stick's unchanged content
-        std::vector<Checking> shown = {Checking::Stick, Checking::Nothing, Checking::Backup};
+        std::vector<Reading> shown = {Reading::Stick, Reading::Nothing, Reading::Backup};
         unsigned recycled = 0;
     };
     const auto backed_up = [](unsigned runs) {
@@ -96,7 +96,7 @@ TEST(BackupPipeline, RequestsAndTheirOutcomes) {
          },
          Why::NotChecked,
          {},
-         {Checking::Stick}},
+         {Reading::Stick}},
         {"the copy reports success and copies nothing",
          asked(kE, kD),
          [](AppHarness& h, ScriptedWindow&) {
@@ -114,13 +114,13 @@ TEST(BackupPipeline, RequestsAndTheirOutcomes) {
          [](AppHarness& h, ScriptedWindow&) { AppHarness::write(h.stick / "NOTES.TXT", "same"); },
          Why::CaseTwins,
          {},
-         {Checking::Stick}},
+         {Reading::Stick}},
         {"the last 3 of four",
          asked(kE, kD, "", 3),
          backed_up(3),
          Why::None,
          last_three,
-         {Checking::Stick, Checking::Nothing, Checking::Backup},
+         {Reading::Stick, Reading::Nothing, Reading::Backup},
          1},
         {"the last 3 of four on FAT, daylight saving changed since: the oldest goes all the same",
          asked(kE, kD, "", 3),
@@ -138,7 +138,7 @@ TEST(BackupPipeline, RequestsAndTheirOutcomes) {
          },
          Why::None,
          last_three,
-         {Checking::Stick, Checking::Nothing, Checking::Backup},
+         {Reading::Stick, Reading::Nothing, Reading::Backup},
          1},
         {"the last 3 of four, the oldest's files set back since: it stays", asked(kE, kD, "", 3),
          [&](AppHarness& h, ScriptedWindow& w) {
@@ -200,16 +200,16 @@ TEST(BackupPipeline, RequestsAndTheirOutcomes) {
         const bool recorded = c.why == Why::None && c.request.target != c.request.stick;
         EXPECT_EQ(outcome.recorded, recorded) << c.what;
         if (recorded) {
-            ASSERT_TRUE(outcome.folder) << c.what;
+            ASSERT_TRUE(outcome.destination) << c.what;
             const auto record = vk::backup_record::read(
-                AppHarness::read(h.target / "+Vemokeep" / vk::backup_record::file_name(outcome.folder->name)));
+                AppHarness::read(h.target / "+Vemokeep" / vk::backup_record::file_name(outcome.destination->name)));
             ASSERT_TRUE(record) << c.what;
-            EXPECT_EQ(record->folder, outcome.folder->name) << c.what;
-            EXPECT_EQ(outcome.folder->path(), "d:\\+Vemokeep\\" + outcome.folder->name) << c.what;
+            EXPECT_EQ(record->folder, outcome.destination->name) << c.what;
+            EXPECT_EQ(outcome.destination->path(), "d:\\+Vemokeep\\" + outcome.destination->name) << c.what;
             // The manifest holds every file of the backup, and the record its hash.
             const std::string text = AppHarness::read(h.target / "+Vemokeep" / record->manifest);
             EXPECT_EQ(record->manifest_sha256, vk::manifest::hex(h.system.hashing->sha256(text))) << c.what;
-            const auto entries = vk::manifest::read(text, outcome.folder->name);
+            const auto entries = vk::manifest::read(text, outcome.destination->name);
             ASSERT_TRUE(entries) << c.what << "\n" << text;
             EXPECT_EQ(entries->size(), record->files) << c.what;
         }

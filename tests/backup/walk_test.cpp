@@ -1,5 +1,4 @@
 // The walk of the stick: every entry found however deep, a folder that cannot be listed named, and a stop heard.
-#include "backup/keep.h"
 #include "backup/walk.h"
 #include "core/error.h"
 #include "tests/support/app_harness.h"
@@ -46,22 +45,6 @@ void paths_of(const std::vector<vk::backup::Node>& nodes, const std::string& bel
     }
 }
 
-// A record of what `folder` holds now, as one made when it was written would say.
-vk::backup_record::Record record_of(vk::platform::Files* files, const std::string& folder) {
-    const auto walk = vk::backup::walk_stick(*files, folder, false, {});
-    EXPECT_TRUE(walk.unreadable.empty());
-    const auto& nodes = walk.copied;
-    const auto tally = vk::backup::tally(nodes);
-    vk::backup_record::Record record;
-    record.files = tally.files;
-    record.folders = tally.folders;
-    record.bytes = tally.bytes;
-    vk::backup::for_each_file(nodes, [&record](const std::string&, const vk::platform::FolderEntry& file) {
-        record.newest = std::max(record.newest, file.modified);
-    });
-    return record;
-}
-
 } // namespace
 
 TEST(Walk, FindsEveryEntryHoweverDeepAndNamesAFolderItCannotList) {
@@ -86,10 +69,6 @@ TEST(Walk, FindsEveryEntryHoweverDeepAndNamesAFolderItCannotList) {
         t.files.refused = {"e:\\A\\B\\C\\D"};
         const auto walk = vk::backup::walk_stick(t.files, "e:\\", false, [] { return true; });
         EXPECT_EQ(walk.unreadable, "e:\\A\\B\\C\\D");
-        // An earlier backup that cannot be read whole is not as its record says.
-        const auto record = record_of(t.h.system.files, "e:\\A");
-        EXPECT_TRUE(vk::backup::as_recorded(*t.h.system.files, "e:\\A", record, "NTFS"));
-        EXPECT_FALSE(vk::backup::as_recorded(t.files, "e:\\A", record, "NTFS"));
     }
     Tree t;
     int asked = 0;

@@ -1,9 +1,9 @@
 // The check-a-backup window through the real program: its menu item, both languages and the broadcast, the list of
 // this stick's backups, what a check finds, and a check cancelled or closed while it runs. A check never writes.
-#include "checking/frm_check.h"
 #include "core/backup_record.h"
 #include "core/error.h"
 #include "core/text.h"
+#include "checking/frm_check.h"
 #include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
 #include <thread>

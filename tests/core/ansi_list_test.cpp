@@ -109,3 +109,25 @@ TEST(AnsiList, ItemsNameEveryCopiedEntryOnce) {
         EXPECT_EQ(utf8.unlistable, "") << "UTF-8: " << c.what;
     }
 }
+
+TEST(AnsiList, WhetherTheCodePageHoldsAName) {
+    struct Case {
+        const char* name;
+        bool in_1252, in_utf8;
+    };
+    const Case cases[] = {
+        {"", true, true},
+        {"Sub\\b.txt", true, true},
+        {"\xC3\x9C"
+         "bersicht\\caf\xC3\xA9",
+         true, true},                                              // Latin-1
+        {"\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1", false, true}, // Greek
+        {"a\\\xF0\x9F\x98\x80.txt", false, true},                  // beyond the BMP
+        {"a\xC3", false, false},                                   // cut short: no UTF-8
+        {"\xED\xA0\x80", false, false},                            // an encoded surrogate
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(al::holds_name(c.name, cp1252), c.in_1252) << c.name;
+        EXPECT_EQ(al::holds_name(c.name, utf8_code_page), c.in_utf8) << c.name;
+    }
+}

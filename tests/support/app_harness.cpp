@@ -1,5 +1,6 @@
 // Headless program on scratch drives.
 #include "tests/support/app_harness.h"
+#include "core/own_folder.h"
 #include "core/stick_identity.h"
 #include "platform/posix/services.h"
 #include "tests/support/program.h"
@@ -136,7 +137,7 @@ std::map<std::string, std::string> snapshot(const fs::path& dir, const std::vect
             rel += "/";
         // The stick's note of its last backups is written after each backup: what the backup holds is the one
         // before. The clone tests read it themselves.
-        bool skipped = rel == vk::stick_identity::kLastBackupsRelative;
+        bool skipped = rel == vk::own_folder::file(vk::stick_identity::kLastBackupsName);
         for (const auto& s : skip)
             skipped = skipped || rel.rfind(s, 0) == 0;
         if (skipped) {

@@ -1,5 +1,4 @@
-// The checks around the copy on real files: what must have arrived, and what refuses a backup before it starts.
-#include "backup/check.h"
+// The check after the copy on real files: what must have arrived as the walk found it.
 #include "backup/verify.h"
 #include "tests/support/app_harness.h"
 #include <gtest/gtest.h>
@@ -30,7 +29,7 @@ void copy_keeping_times(const fs::path& from, const fs::path& to) {
 
 } // namespace
 
-TEST(BackupCheck, EveryEntryMustArriveAsTheSameKindSizeAndTime) {
+TEST(BackupVerify, EveryEntryMustArriveAsTheSameKindSizeAndTime) {
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> damage; // applied to the copy
@@ -75,12 +74,13 @@ TEST(BackupCheck, EveryEntryMustArriveAsTheSameKindSizeAndTime) {
         auto walk = vk::backup::walk_stick(*h.system.files, "e:\\", false, {});
         std::sort(walk.copied.begin(), walk.copied.end(),
                   [](const auto& a, const auto& b) { return a.entry.name < b.entry.name; });
-        EXPECT_EQ(described(vk::backup::check_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {})), c.missing)
+        EXPECT_EQ(described(vk::backup::verify_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {})),
+                  c.missing)
             << c.what;
     }
 }
 
-TEST(BackupCheck, AFolderOfManyEntriesIsCheckedEntryByEntry) {
+TEST(BackupVerify, AFolderOfManyEntriesIsCheckedEntryByEntry) {
     AppHarness h;
     for (int i = 0; i < 500; ++i)
         AppHarness::write(h.stick / "Many" / ("f" + std::to_string(i) + ".txt"), std::to_string(i));
@@ -90,64 +90,52 @@ TEST(BackupCheck, AFolderOfManyEntriesIsCheckedEntryByEntry) {
     fs::rename(h.target / "copy" / "Many" / "f300.txt", h.target / "copy" / "Many" / "F300.TXT");
     AppHarness::write(h.target / "copy" / "Many" / "f17.txt.tmp", "17");
     const auto walk = vk::backup::walk_stick(*h.system.files, "e:\\", false, {});
-    auto missing = described(vk::backup::check_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {}));
+    auto missing = described(vk::backup::verify_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {}));
     std::sort(missing.begin(), missing.end());
     EXPECT_EQ(missing, (std::vector<std::string>{"Many\\f17.txt missing", "Many\\f250.txt other size"}));
 }
 
-TEST(BackupCheck, TimesWithinWhatTheTargetKeeps) {
+TEST(BackupVerify, TimesWithinWhatTheTargetKeeps) {
     AppHarness h;
     AppHarness::write(h.stick / "a.txt", "a");
     copy_keeping_times(h.stick, h.target / "copy");
     // FAT keeps even seconds: a copy a second off is the same time there, and not on NTFS.
     fs::last_write_time(h.target / "copy" / "a.txt", fs::last_write_time(h.stick / "a.txt") + std::chrono::seconds(1));
     const auto walk = vk::backup::walk_stick(*h.system.files, "e:\\", false, {});
-    EXPECT_EQ(described(vk::backup::check_arrival(*h.system.files, walk.copied, "d:\\copy", "FAT32", {})),
+    EXPECT_EQ(described(vk::backup::verify_arrival(*h.system.files, walk.copied, "d:\\copy", "FAT32", {})),
               std::vector<std::string>{});
-    EXPECT_EQ(described(vk::backup::check_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {})),
+    EXPECT_EQ(described(vk::backup::verify_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {})),
               std::vector<std::string>{"a.txt changed"});
 }
 
-TEST(BackupCheck, RefusalsBeforeTheCopy) {
-    const std::uint64_t four_gib = std::uint64_t{1} << 32;
-    const std::string long_name(220, 'x'); // its folder in the backup: 33 + 1 + 9 + 220 = 263 units
+TEST(BackupVerify, WhatIsMissingAboveAFolderLeavesTheFoldersAfterIt) {
     struct Case {
         const char* what;
-        std::vector<vk::backup::Node> copied;
-        vk::platform::Volume target;
-        vk::backup::Why why;
-        std::string path = {};
+        std::function<void(const fs::path&)> damage; // applied to the copy
+        std::vector<std::string> missing;
     };
-    using vk::backup::Node;
-    using vk::backup::Why;
-    const vk::platform::Volume ntfs{.ready = true, .file_system = "NTFS", .free_bytes = 1u << 30};
-    const vk::platform::Volume fat{.ready = true, .file_system = "FAT32", .free_bytes = four_gib * 4};
-    const Node big{{"film.mkv", "", false, four_gib}, {}};
-    const Node deep{{"Projekte", "", true, 0}, {{{long_name, "", true, 0}, {{{"x.txt", "", false, 1}, {}}}}}};
     const Case cases[] = {
-        {"all fits", {Node{{"a.txt", "", false, 100}, {}}}, ntfs, Why::None},
-        {"not ready", {}, vk::platform::Volume{}, Why::NotReady},
-        {"a path too long, named by its place on the stick",
-         {deep},
-         ntfs,
-         Why::PathTooLong,
-         "e:\\Projekte\\" + long_name},
-        {"4 GiB onto FAT32", {big}, fat, Why::TooBigForFat, "e:\\film.mkv"},
-        {"4 GiB onto NTFS with room",
-         {big},
-         vk::platform::Volume{.ready = true, .file_system = "NTFS", .free_bytes = four_gib},
-         Why::None},
-        {"more than the free space",
-         {Node{{"a", "", false, 600u << 20}, {}}, Node{{"b", "", true, 0}, {{{"c", "", false, 500u << 20}, {}}}}},
-         ntfs,
-         Why::NoSpace},
+        {"a folder missing with a folder below it",
+         [](const fs::path& c) { fs::remove_all(c / "A"); },
+         {"A missing", "A\\B missing", "A\\B\\x.txt missing"}},
+        {"a file where that folder was",
+         [](const fs::path& c) {
+             fs::remove_all(c / "A");
+             AppHarness::write(c / "A", "a file");
+         },
+         {"A other kind", "A\\B missing", "A\\B\\x.txt missing"}},
     };
     for (const Case& c : cases) {
-        const auto reason = vk::backup::check_before_copy(c.copied, "e:\\", "d:\\+Vemokeep\\+Vemokeep_2024-03-09",
-                                                          *vk::Drive::of("d:"), c.target);
-        EXPECT_EQ(reason ? reason->why : Why::None, c.why) << c.what;
-        if (reason) {
-            EXPECT_EQ(reason->path, c.path) << c.what;
-        }
+        AppHarness h;
+        AppHarness::write(h.stick / "A" / "B" / "x.txt", "x");
+        AppHarness::write(h.stick / "C" / "y.txt", "y");
+        copy_keeping_times(h.stick, h.target / "copy");
+        c.damage(h.target / "copy");
+        auto walk = vk::backup::walk_stick(*h.system.files, "e:\\", false, {});
+        std::sort(walk.copied.begin(), walk.copied.end(),
+                  [](const auto& a, const auto& b) { return a.entry.name < b.entry.name; });
+        EXPECT_EQ(described(vk::backup::verify_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {})),
+                  c.missing)
+            << c.what;
     }
 }
