@@ -110,7 +110,7 @@ void close_window(HWND window) {
 const Texts kLanguages{L"+Languages", L"+Sprachen"};
 const Texts kInitials{L"+Initials", L"+Initialen"};
 const Texts kBackups{L"+Keep backups", L"+Sicherungen behalten"};
-const Texts kCheck{L"+Check a backup", L"+Sicherung pr\u00fcfen"};
+const Texts kCheck{L"+Backups", L"+Sicherungen"};
 
 // Opens a window from the menu, captures it and closes it again.
 void shoot_from_menu(const Run& run, int top, int item, const Texts& captions, const std::wstring& name) {
@@ -128,7 +128,7 @@ void shoot_windows(const Run& run, const std::wstring& language) {
     shoot_from_menu(run, 1, 3, kBackups, L"backups-" + language);
 }
 
-// The check window on D:'s backups with the newest one checked; the drive list is put back as it was.
+// The Backups window on D:'s backups with the newest one checked; the drive list is put back as it was.
 void shoot_check(const Run& run, const std::wstring& language) {
     HWND drives = control_of_class(run.main, L"ComboBox");
     const std::wstring before = shown_entry(drives);
