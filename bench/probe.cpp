@@ -1,7 +1,10 @@
 // Starts a program under test and times it from outside: until its window shows, or through a backup run.
 //   probe start  EXE CWD [CAPTION]   start-up to the visible window, then closes it
 //   probe backup EXE CWD DRIVE       picks DRIVE in the drive list, clicks Start Backup, waits for the message
-//   probe check EXE CWD DRIVE        picks DRIVE, opens "Backups", checks the newest backup to its result
+//   probe check EXE CWD DRIVE        picks DRIVE, opens the Backups window, checks the newest backup to its result
+//   probe restore EXE CWD DRIVE INTO picks DRIVE, opens the Backups window, restores the newest backup into the empty
+//                                    folder INTO through the folder picker, until the result says it is checked
+//   probe changes EXE CWD DRIVE      picks DRIVE, opens the Backups window, lists the newest backup's changes
 //   probe read FOLDER                reads every file below FOLDER once, the yardstick of a check
 //   probe list FOLDER...             lists every entry below each FOLDER once
 //   probe floor STICK EARLIER NEW    the least a linked repeat does: reads every file below STICK and EARLIER once,
@@ -136,42 +139,65 @@ int backup(const ExeProcess& program, wchar_t drive) {
     return done ? 0 : 1;
 }
 
-int check(const ExeProcess& program, wchar_t drive) {
-    HWND window = wait_for_window(program, kMainCaption);
-    HWND list = window ? control_of_class(window, L"ComboBox") : nullptr;
+// The main window with DRIVE chosen, and the Backups window opened from its menu; null, said why, when either is not
+// there.
+struct Windows {
+    HWND main = nullptr, backups = nullptr;
+};
+Windows backups_window(const ExeProcess& program, wchar_t drive) {
+    Windows windows;
+    windows.main = wait_for_window(program, kMainCaption);
+    HWND list = windows.main ? control_of_class(windows.main, L"ComboBox") : nullptr;
     if (!list || !choose_drive(list, drive)) {
         std::printf("error=no drive %c: in the list\n", static_cast<char>(drive));
-        finish(program, window);
-        return 1;
+        return windows;
     }
-    auto item = program.menu_item(window, L"&Backups \u2026");
+    // The stick's settings decide the language; either will do.
+    auto item = program.menu_item(windows.main, L"&Backups \u2026");
     if (!item)
-        item = program.menu_item(window, L"&Sicherungen \u2026");
+        item = program.menu_item(windows.main, L"&Sicherungen \u2026");
     if (!item) {
-        std::printf("error=no menu item to check a backup\n");
-        finish(program, window);
-        return 1;
+        std::printf("error=no menu item for the Backups window\n");
+        return windows;
     }
-    ExeProcess::choose(window, *item);
-    HWND check_window = program.wait_window(L"+Backups", 10s);
-    if (!check_window)
-        check_window = program.wait_window(L"+Sicherungen", 1s);
-    HWND button = check_window ? child(check_window, L"Button", L"Check") : nullptr;
-    if (check_window && !button)
-        button = child(check_window, L"Button", L"Pr\u00fcfen");
+    ExeProcess::choose(windows.main, *item);
+    windows.backups = program.wait_window(L"+Backups", 10s);
+    if (!windows.backups)
+        windows.backups = program.wait_window(L"+Sicherungen", 1s);
+    if (!windows.backups)
+        std::printf("error=no Backups window\n");
+    return windows;
+}
+
+// A button of the Backups window by its text in either language.
+HWND button_of(HWND window, std::wstring_view english, std::wstring_view german) {
+    HWND button = window ? child(window, L"Button", english) : nullptr;
+    return button || !window ? button : child(window, L"Button", german);
+}
+
+// Closes the Backups window, then the program.
+int finish_with(const ExeProcess& program, const Windows& windows, bool done) {
+    if (windows.backups)
+        PostMessageW(windows.backups, WM_CLOSE, 0, 0);
+    finish(program, windows.main);
+    return done ? 0 : 1;
+}
+
+int check(const ExeProcess& program, wchar_t drive) {
+    const Windows windows = backups_window(program, drive);
+    HWND button = button_of(windows.backups, L"Check", L"Pr\u00fcfen");
     if (!button) {
-        std::printf("error=no check window or button\n");
-        finish(program, window);
-        return 1;
+        std::printf("error=no check button\n");
+        return finish_with(program, windows, false);
     }
     const Stopwatch clock;
     click(button);
     HWND result = nullptr;
     const bool done = wait_until(
         [&] {
-            result = child(check_window, L"Static", L"Intact:");
+            result = child(windows.backups, L"Static", L"Intact:");
             if (!result)
-                result = child(check_window, L"Static", L"Unversehrt:");
+                result = child(windows.backups, L"Static", L"Unversehrt:");
             return shown(result) || !program.running();
         },
         20 * kTimeout, kBackupPoll);
@@ -179,9 +205,74 @@ int check(const ExeProcess& program, wchar_t drive) {
         std::printf("check_ms=%.1f\n", clock.ms());
     else
         std::printf("error=no intact result\n");
-    PostMessageW(check_window, WM_CLOSE, 0, 0);
-    finish(program, window);
-    return done ? 0 : 1;
+    return finish_with(program, windows, done && shown(result));
+}
+
+// Timed from the picker's OK to the result line: the shell's copy, the files made writable, and the check of what
+// arrived against the manifest.
+int restore(const ExeProcess& program, wchar_t drive, const std::wstring& into) {
+    const Windows windows = backups_window(program, drive);
+    HWND button = button_of(windows.backups, L"Restore \u2026", L"Zur\u00fcckholen \u2026");
+    if (!button) {
+        std::printf("error=no restore button\n");
+        return finish_with(program, windows, false);
+    }
+    click(button);
+    HWND picker = nullptr;
+    wait_until(
+        [&] {
+            const auto dialogs = program.dialogs();
+            picker = dialogs.empty() ? nullptr : dialogs.front();
+            return picker || !program.running();
+        },
+        10s, kPoll);
+    if (!picker || !answer_folder_picker(picker, into)) {
+        std::printf("error=no folder picker to answer\n");
+        return finish_with(program, windows, false);
+    }
+    const Stopwatch clock;
+    HWND label = nullptr;
+    for (HWND control : controls_of(windows.backups))
+        if (!label && class_of(control) == L"Static" && (GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP)
+            label = control;
+    std::wstring result;
+    wait_until([&] { return !(result = text_of(label)).empty() || !program.running(); }, 20 * kTimeout, kBackupPoll);
+    const bool done =
+        result.starts_with(L"Restored and checked:") || result.starts_with(L"Wiederhergestellt und gepr\u00fcft:");
+    if (done)
+        std::printf("restore_ms=%.1f\n", clock.ms());
+    else
+        std::printf("error=restore: %s\n", utf8(result).c_str());
+    return finish_with(program, windows, done);
+}
+
+// Timed from the click to the list of changes shown.
+int changes(const ExeProcess& program, wchar_t drive) {
+    const Windows windows = backups_window(program, drive);
+    HWND button = button_of(windows.backups, L"Changes", L"\u00c4nderungen");
+    HWND backups = windows.backups ? control_of_class(windows.backups, L"ListBox") : nullptr;
+    if (!button || !backups) {
+        std::printf("error=no changes button\n");
+        return finish_with(program, windows, false);
+    }
+    const Stopwatch clock;
+    click(button);
+    // The list of changes gets its window when first shown.
+    HWND list = nullptr;
+    const bool done = wait_until(
+        [&] {
+            for (HWND control : controls_of(windows.backups))
+                if (control != backups && class_of(control) == L"ListBox" && shown(control))
+                    list = control;
+            return list || !program.running();
+        },
+        20 * kTimeout, kBackupPoll);
+    if (done && list)
+        std::printf("changes_ms=%.1f\nchanges=%ld\n", clock.ms(),
+                    static_cast<long>(SendMessageW(list, LB_GETCOUNT, 0, 0)));
+    else
+        std::printf("error=no list of changes\n");
+    return finish_with(program, windows, done && list);
 }
 
 // Each entry of the folder but "." and "..", with whether it is a folder.
@@ -292,16 +383,18 @@ int wmain(int argc, wchar_t** argv) {
     const bool starting = argc >= 4 && std::wcscmp(argv[1], L"start") == 0;
     const bool backing_up = argc >= 5 && std::wcscmp(argv[1], L"backup") == 0;
     const bool checking = argc >= 5 && std::wcscmp(argv[1], L"check") == 0;
+    const bool restoring = argc >= 6 && std::wcscmp(argv[1], L"restore") == 0;
+    const bool listing_changes = argc >= 5 && std::wcscmp(argv[1], L"changes") == 0;
     if (argc >= 3 && std::wcscmp(argv[1], L"read") == 0)
         return read(argv[2]);
     if (argc >= 3 && std::wcscmp(argv[1], L"list") == 0)
         return list(argc - 2, argv + 2);
     if (argc >= 5 && std::wcscmp(argv[1], L"floor") == 0)
         return link_floor(folder_arg(argv[2]), folder_arg(argv[3]), folder_arg(argv[4]));
-    if (!starting && !backing_up && !checking) {
-        std::fprintf(stderr,
-                     "usage: probe start EXE CWD [CAPTION] | probe backup|check EXE CWD DRIVE | probe read FOLDER | "
-                     "probe list FOLDER... | probe floor STICK EARLIER NEW\n");
+    if (!starting && !backing_up && !checking && !restoring && !listing_changes) {
+        std::fprintf(stderr, "usage: probe start EXE CWD [CAPTION] | probe backup|check|changes EXE CWD DRIVE | "
+                             "probe restore EXE CWD DRIVE INTO | probe read FOLDER | probe list FOLDER... | "
+                             "probe floor STICK EARLIER NEW\n");
         return 2;
     }
     try {
@@ -312,6 +405,10 @@ int wmain(int argc, wchar_t** argv) {
             return start(program, clock, argc >= 5 ? argv[4] : kMainCaption);
         if (checking)
             return check(program, argv[4][0]);
+        if (restoring)
+            return restore(program, argv[4][0], folder_arg(argv[5]));
+        if (listing_changes)
+            return changes(program, argv[4][0]);
         return backup(program, argv[4][0]);
     } catch (const std::exception& e) {
         std::printf("error=%s\n", e.what());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the exe under Wine against plain Win32 yardsticks: start-up, a backup of a mixed stick and of one ten
-# times larger in entries, the check of a backup, repeat backups with "link unchanged files" (unchanged, against
-# the least such a run does, and after 1 % of the files changed), size and memory; prints each ratio beside its goal.
+# times larger in entries, the check, the restore and the changes of a backup, repeat backups with "link unchanged
+# files" (unchanged, against the least such a run does, and after 1 % of the files changed), size and memory; prints
+# each ratio beside its goal.
 # Usage: bench/run.sh   VK_BENCH_RUNS=7 start-ups, VK_BENCH_COPIES=4 backups of the mixed stick,
 #                       VK_BENCH_LARGE_COPIES=2 of the large one, VK_BENCH_TARGETS="win32 win64",
 #                       VK_BENCH_WINEPREFIX the prefix (made on first use), VK_BENCH_JOBS=6 build jobs,
@@ -177,6 +178,11 @@ PY
   measure "$t" "$what-changed" "$i" "$probe" backup "$exe" 'E:\' 'd:'
   check_copy "$t" "$what-changed" "$i" "$target/+Vemokeep/$(newest_backup)"
   measure "$t" "$what-changed-copy" "$i" "$direct" "@$(vk_winpath "$work/changed.txt")"
+  if [ "$what" = mixed ]; then
+    # Changes of that backup against the one before, beside one listing of both.
+    measure "$t" changes-exe "$i" "$probe" changes "$exe" 'E:\' 'd:'
+    measure "$t" changes-list "$i" "$probe" list "D:\\+Vemokeep\\$(newest_backup)" "D:\\+Vemokeep\\$second"
+  fi
   settings 0
 }
 
@@ -193,6 +199,16 @@ backups() {
       folder=$(find "$target/+Vemokeep" -mindepth 1 -maxdepth 1 -type d | head -1)
       measure "$t" "check-exe" "$i" "$probe" check "$exe" 'E:\' 'd:'
       measure "$t" "check-read" "$i" "$probe" read "D:\\+Vemokeep\\$(basename "$folder")"
+      # A restore of it into an empty folder, with its check, against one shell copy of its content plus one read
+      # of what arrived.
+      mkdir -p "$target/restored"
+      measure "$t" "restore-exe" "$i" "$probe" restore "$exe" 'E:\' 'd:' 'D:\restored'
+      check_copy "$t" "restore-exe" "$i" "$target/restored"
+      measure "$t" "restore-copy" "$i" "$direct" "D:\\+Vemokeep\\$(basename "$folder")\\*.*" 'D:\copied'
+      check_copy "$t" "restore-copy" "$i" "$target/copied"
+      measure "$t" "restore-read" "$i" "$probe" read 'D:\copied'
+      rm -rf "$target/restored" "$target/copied"
+      sync
     fi
     linked_backups "$what" "$i"
     if [ "$shallow" = yes ]; then
@@ -267,17 +283,20 @@ def med(t, what, key):
     v = values.get((t, what, key))
     return statistics.median(v.values()) if v else nan
 
+# A base is one measure or a tuple of several, each a name (its figure under the row's key) or a (name, key) pair.
+def parts(base, key):
+    return [(x, key) if isinstance(x, str) else x for x in (base if isinstance(base, tuple) else (base,))]
+
 # The median of the ratios of runs made side by side, so that the machine's drift between pairs cancels. A base
 # of several measures is their sum in each run.
 def ratio(t, ours, base, key):
-    bases = base if isinstance(base, tuple) else (base,)
     a = values.get((t, ours, key), {})
-    b = [values.get((t, x, key), {}) for x in bases]
+    b = [values.get((t, x, k), {}) for x, k in parts(base, key)]
     pairs = [a[r] / sum(x[r] for x in b) for r in a if all(r in x for x in b) and sum(x[r] for x in b)]
     return statistics.median(pairs) if pairs else nan
 
 def med_sum(t, base, key):
-    return sum(med(t, x, key) for x in (base if isinstance(base, tuple) else (base,)))
+    return sum(med(t, x, k) for x, k in parts(base, key))
 
 def num(x, width, digits=0):
     return f"{x:{width}.{digits}f}" if x == x else " " * width
@@ -299,6 +318,10 @@ for t in sorted({k[0] for k in values}):
          "one SHFileOperationA into a folder as deep"),
         ("check of the mixed stick's backup (ms)", "check-exe", "check-read", "check_ms", 1.20,
          "one read of its files"),
+        ("restore and its check, mixed (ms)", "restore-exe", (("restore-copy", "copy_ms"), ("restore-read", "check_ms")),
+         "restore_ms", 1.10, "one shell copy of the backup's content, plus one read of it"),
+        ("Changes, mixed after 1 % (ms)", "changes-exe", (("changes-list", "copy_ms"),), "changes_ms", 1.50,
+         "one listing of that backup and of the one before it"),
         *[row for s, stick in (("mixed", "mixed stick"), ("large", "large stick")) for row in (
             (f"linked repeat, {stick} (ms)", f"{s}-linked", f"{s}-floor", "copy_ms", 1.20,
              "one read of the stick and of the earlier backup, a link a file, one listing of the new folder"),
@@ -317,7 +340,7 @@ for t in sorted({k[0] for k in values}):
     ]
     for name, ours, base, key, goal, what in rows:
         # A yardstick given for scale only, and not measured in this run (the earlier build's start-up), stays out.
-        if goal is None and not any((t, x, key) in values for x in (base if isinstance(base, tuple) else (base,))):
+        if goal is None and not any((t, x, k) in values for x, k in parts(base, key)):
             continue
         r = ratio(t, ours, base, key)
         # A negative goal is a speed-up to reach: at least that many times.

@@ -162,6 +162,32 @@ bool exists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+void rewrite_keeping_time(const std::wstring& path, const std::string& bytes) {
+    FILETIME written{};
+    {
+        const platform::win32::FileHandle file(
+            CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file || !GetFileTime(file.get(), nullptr, nullptr, &written))
+            fail("cannot read the time of", path);
+    }
+    if (read_file(path).size() != bytes.size())
+        throw std::runtime_error("not of the size of " + utf8(path) + ": " + std::to_string(bytes.size()) + " bytes");
+    write_file(path, bytes);
+    const platform::win32::FileHandle file(
+        CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file || !SetFileTime(file.get(), nullptr, nullptr, &written))
+        fail("cannot put back the time of", path);
+}
+
+std::optional<Identity> identity_of(const std::wstring& path) {
+    const platform::win32::FileHandle file(CreateFileW(
+        path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !GetFileInformationByHandle(file.get(), &info))
+        return std::nullopt;
+    return Identity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow, info.nNumberOfLinks};
+}
+
 std::vector<std::wstring> names_in(const std::wstring& folder) {
     std::vector<std::wstring> names;
     each_entry(folder, [&](const std::wstring& name, DWORD) { names.push_back(name); });

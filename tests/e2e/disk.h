@@ -1,6 +1,7 @@
 // Files on the mapped drives as the suite prepares and checks them: whole trees with names, bytes and attributes.
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -33,6 +34,15 @@ void copy_tree(const std::wstring& from, const std::wstring& to);
 void write_file(const std::wstring& path, const std::string& bytes, DWORD attributes = 0);
 std::string read_file(const std::wstring& path);
 bool exists(const std::wstring& path);
+// The file written anew with the bytes given, of its old size, and its last-write time put back as it was.
+void rewrite_keeping_time(const std::wstring& path, const std::string& bytes);
+
+// A file's identity on its volume and its number of names.
+struct Identity {
+    DWORD volume = 0, high = 0, low = 0, links = 0;
+    bool same_file(const Identity& o) const { return volume == o.volume && high == o.high && low == o.low; }
+};
+std::optional<Identity> identity_of(const std::wstring& path);
 // The names of the entries of a folder, as the file system spells them.
 std::vector<std::wstring> names_in(const std::wstring& folder);
 

@@ -9,8 +9,6 @@
 namespace vk::e2e {
 namespace {
 
-constexpr const wchar_t* kItem = L"Check a backup \u2026";
-constexpr const wchar_t* kCaption = L"+Check a backup";
 constexpr const char* kEnglishFile = "[frmLanguages]\r\nOption2=0\r\nOption1=-1\r\n";
 
 // What a write would change, without reading every byte again: each entry's size and last-write time.
@@ -39,17 +37,6 @@ Stamps stamps(const std::wstring& folder) {
     return out;
 }
 
-std::vector<std::wstring> list_lines(HWND list) {
-    std::vector<std::wstring> lines;
-    const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        std::wstring line(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
-        line.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()))));
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // A message sent now is answered within a few seconds: the window is not hung (Windows ghosts it after 5).
 bool answers(HWND window) {
     DWORD_PTR result = 0;
@@ -74,13 +61,6 @@ class Check : public Stick {
         }
         return main;
     }
-    // The result line: the one text label, beside the logo's picture.
-    static HWND result_label(HWND window) {
-        for (HWND control : controls_of(window))
-            if (class_of(control) == L"Static" && (GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP)
-                return control;
-        return nullptr;
-    }
     // Check clicked, and sent: the click returns once the check has ended, as its handler waits for it.
     static std::wstring check(HWND window) {
         DWORD_PTR ignored = 0;
@@ -98,7 +78,7 @@ TEST_F(Check, AnUntouchedBackupIsIntactAndAChangedByteIsNamedWithinTheWindow) {
     for (const auto& [path, entry] : snapshot(folder))
         files += entry.folder ? 0 : 1;
 
-    HWND window = open_from_menu(main, kItem, kCaption);
+    HWND window = open_from_menu(main, kBackupsItem, kBackupsCaption);
     ASSERT_TRUE(window) << "no check window";
     EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
     EXPECT_FALSE(GetWindow(window, GW_OWNER)) << "a window with an owner";
@@ -106,7 +86,7 @@ TEST_F(Check, AnUntouchedBackupIsIntactAndAChangedByteIsNamedWithinTheWindow) {
     ASSERT_TRUE(list);
     const auto lines = list_lines(list);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].starts_with(stamp_ + L"  ")) << utf8(lines[0]);
+    EXPECT_TRUE(lines[0].starts_with(stamp_ + L" ")) << utf8(lines[0]); // and the time
     EXPECT_TRUE(lines[0].ends_with(L"  " + std::to_wstring(files) + L" files")) << utf8(lines[0]);
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
     EXPECT_FALSE(IsWindowEnabled(control_with_text(window, L"Cancel")));
@@ -119,18 +99,8 @@ TEST_F(Check, AnUntouchedBackupIsIntactAndAChangedByteIsNamedWithinTheWindow) {
     // One byte of a file in a folder changed, its size and time as they were.
     const std::wstring changed = path::join(folder, L"Ordner\\tief.bin");
     std::string bytes = read_file(changed);
-    FILETIME written{};
-    const HANDLE original =
-        CreateFileW(changed.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(original, INVALID_HANDLE_VALUE);
-    GetFileTime(original, nullptr, nullptr, &written);
-    CloseHandle(original);
     bytes[2500] = static_cast<char>(bytes[2500] ^ 0x01);
-    write_file(changed, bytes);
-    const HANDLE file = CreateFileW(changed.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    SetFileTime(file, nullptr, nullptr, &written);
-    CloseHandle(file);
+    rewrite_keeping_time(changed, bytes);
 
     const Stamps changed_before = stamps(target_);
     const std::wstring line = check(window);
@@ -152,7 +122,7 @@ TEST_F(Check, AnUntouchedBackupIsIntactAndAChangedByteIsNamedWithinTheWindow) {
     EXPECT_LE(extent.cx, box.right - box.left) << "the line is wider than its label";
 
     click(control_with_text(window, L"Close"));
-    EXPECT_TRUE(wait_until([&] { return !program_->window(kCaption); }, 5s));
+    EXPECT_TRUE(wait_until([&] { return !program_->window(kBackupsCaption); }, 5s));
     PostMessageW(main, WM_CLOSE, 0, 0);
     expect_program_ends();
 }
@@ -173,7 +143,7 @@ TEST_F(Check, CancelDuringTheCheckOfALargeBackupEndsItWithNothingWritten) {
     }
     HWND main = backed_up();
     ASSERT_TRUE(main);
-    HWND window = open_from_menu(main, kItem, kCaption);
+    HWND window = open_from_menu(main, kBackupsItem, kBackupsCaption);
     ASSERT_TRUE(window) << "no check window";
     HWND check_button = control_with_text(window, L"Check");
     HWND cancel = control_with_text(window, L"Cancel");

@@ -1,11 +1,9 @@
 // The real exe under Wine with "link unchanged files": a repeat backup shares what did not change with the last
 // one, file identity and all, copies the rest, and every backup stays whole, kept and pruned as any other.
-#include "platform/win32/handles.h"
 #include "tests/e2e/stick.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
-#include <optional>
 
 namespace vk::e2e {
 namespace {
@@ -14,25 +12,6 @@ constexpr const char* kLinkOn = "[frmLanguages]\r\nOption2=0\r\nOption1=-1\r\n[L
 constexpr const char* kLinkOff = "[frmLanguages]\r\nOption2=0\r\nOption1=-1\r\n[Linking]\r\nLink=0\r\n";
 constexpr const char* kLinkKeepThree = "[frmLanguages]\r\nOption2=0\r\nOption1=-1\r\n[frmBackups]\r\nOption1=0\r\n"
                                        "Option2=-1\r\nOption3=0\r\n[Linking]\r\nLink=1\r\n";
-
-// The file's identity on its volume and its number of names.
-struct Identity {
-    DWORD volume = 0, high = 0, low = 0, links = 0;
-    bool same_file(const Identity& o) const { return volume == o.volume && high == o.high && low == o.low; }
-};
-
-std::optional<Identity> identity_of(const std::wstring& path) {
-    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool got = GetFileInformationByHandle(file, &info) != FALSE;
-    CloseHandle(file);
-    if (!got)
-        return std::nullopt;
-    return Identity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow, info.nNumberOfLinks};
-}
 
 // Starts a program of the machine's own: Wine starts Unix programs as well, but cannot wait for them.
 bool start_unix(const std::wstring& program, const std::wstring& arguments) {
@@ -107,21 +86,6 @@ class Link : public Stick {
         return tree;
     }
 };
-
-// The file written anew with the bytes given, of its old size, and its last-write time put back as it was.
-void rewrite_keeping_time(const std::wstring& path, const std::string& bytes) {
-    FILETIME written{};
-    {
-        const vk::platform::win32::FileHandle file(
-            CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-        ASSERT_TRUE(file && GetFileTime(file.get(), nullptr, nullptr, &written));
-    }
-    ASSERT_EQ(read_file(path).size(), bytes.size());
-    write_file(path, bytes);
-    const vk::platform::win32::FileHandle file(
-        CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(file && SetFileTime(file.get(), nullptr, nullptr, &written));
-}
 
 // The manifest's line for `relative` ("Docs/a.bin") in the backup `folder`: its digest.
 std::string manifest_digest(const std::wstring& folder, const std::string& relative) {

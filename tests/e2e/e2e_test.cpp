@@ -79,8 +79,8 @@ TEST_F(Stick, FirstStartInEnglishBacksUpTheWholeStick) {
     click(control_with_text(main, kEnglish.command3));
     expect_program_ends();
 
-    // The stick: as before, but for the program's own folder, which now also holds the settings and the stick's
-    // identity, made before the walk so that the backup holds it too.
+    // The stick: as before, but for the program's own folder, which now also holds the settings, the stick's
+    // identity, made before the walk so that the backup holds it too, and the note of its last backup on each target.
     const Tree after = snapshot(stick_);
     EXPECT_THAT(differences(before, outside(after, from_root(L"+Vemo"))), IsEmpty());
     EXPECT_THAT(names_in(in_home(kProgramFolder)),

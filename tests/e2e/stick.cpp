@@ -16,8 +16,9 @@ const MainTexts kEnglish{
     L"Close",
     L"Your Backup was successful.\nExit Program:",
     L"Your Backup was not successful.\nExit Program:",
-    {L"File", L"  Sa&ve", L"  Check a backup \u2026", L"  -", L"  E&xit", L"Options", L"  Add Initials", L"  -",
-     L"  Change Language", L"  Keep backups \u2026", L"  Link unchanged files", L"?", L"  Disclaimer", L"  -", L"  &Info"},
+    {L"File", L"  Sa&ve", L"  &Backups \u2026", L"  -", L"  E&xit", L"Options", L"  Add Initials", L"  -",
+     L"  Change Language", L"  Keep backups \u2026", L"  Link unchanged files", L"?", L"  Disclaimer", L"  -",
+     L"  &Info"},
 };
 
 const MainTexts kGerman{
@@ -26,10 +27,9 @@ const MainTexts kGerman{
     L"OK",
     L"Der Sicherungsvorgang war erfolgreich. Klicken sie OK um das Programm zu beenden.",
     L"Der Sicherungsvorgang war nicht erfolgreich. Klicken sie OK um das Programm zu beenden.",
-    {L"Datei", L"  Sicherung starten", L"  Sicherung pr\u00fcfen \u2026", L"  -", L"  Beenden", L"Optionen",
+    {L"Datei", L"  Sicherung starten", L"  &Sicherungen \u2026", L"  -", L"  Beenden", L"Optionen",
      L"  Initialen hinzuf\u00fcgen", L"  -", L"  Sprache \u00e4ndern", L"  Sicherungen behalten \u2026",
-     L"  Unver\u00e4nderte Dateien verkn\u00fcpfen", L"?",
-     L"  Haftungsausschluss", L"  -", L"  &Info"},
+     L"  Unver\u00e4nderte Dateien verkn\u00fcpfen", L"?", L"  Haftungsausschluss", L"  -", L"  &Info"},
 };
 
 std::wstring env(const wchar_t* name) {
@@ -63,13 +63,39 @@ wchar_t letter_of(const std::wstring& drive) {
     return drive.empty() ? L'?' : drive[0];
 }
 
+std::wstring as_shown(const std::wstring& text) {
+    std::string ansi(text.size() * 2, '\0'); // at most two bytes a character
+    ansi.resize(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(),
+                                                     static_cast<int>(ansi.size()), nullptr, nullptr)));
+    std::wstring back(ansi.size(), L'\0');
+    back.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                                             back.data(), static_cast<int>(back.size()))));
+    return back;
+}
+
+std::vector<std::wstring> list_lines(HWND list) {
+    std::vector<std::wstring> lines;
+    const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring line(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+        line.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()))));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+HWND result_label(HWND window) {
+    for (HWND control : controls_of(window))
+        if (class_of(control) == L"Static" && (GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP)
+            return control;
+    return nullptr;
+}
+
 std::vector<std::string> backup_differences(const Tree& stick_tree, const Tree& backup_tree) {
-    // The stick's note of its last backups is written after each backup: the backup holds the one before.
     const auto without_note = [](Tree tree) {
-        const std::wstring note = L"+Vemo\\+Vemokeep\\+Vemokeep_Targets.ini";
-        std::erase_if(tree, [&](const auto& item) {
-            const std::wstring& path = item.first;
-            return path.size() >= note.size() && _wcsicmp(path.c_str() + path.size() - note.size(), note.c_str()) == 0;
+        std::erase_if(tree, [](const auto& entry) {
+            return entry.first.ends_with(path::join(kProgramFolder, L"+Vemokeep_Targets.ini"));
         });
         return tree;
     };

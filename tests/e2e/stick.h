@@ -14,6 +14,9 @@ namespace vk::e2e {
 inline constexpr const wchar_t* kMainCaption = L" +Vemokeep v1.0";
 inline constexpr const wchar_t* kExeName = L"+Vemokeep.exe";
 inline constexpr const wchar_t* kProgramFolder = L"+Vemo\\+Vemokeep";
+// The Backups window and the File menu's item that opens it, in English.
+inline constexpr const wchar_t* kBackupsItem = L"&Backups \u2026";
+inline constexpr const wchar_t* kBackupsCaption = L"+Backups";
 // Far above what a run on the test sticks takes (seconds; the 30,000 small files about two minutes under Wine, whose
 // SHA-256 is slow, on a busy machine more): reaching it means the program hangs.
 inline constexpr Millis kCopyTimeout = 600s;
@@ -35,9 +38,17 @@ std::string random_bytes(std::size_t size, unsigned seed);
 std::vector<std::wstring> menu_texts(const std::vector<MenuItem>& items);
 void note(const std::string& line);
 wchar_t letter_of(const std::wstring& drive);
+// A text as the program's windows show it: they are ANSI windows, so through the ANSI code page, best fit and all
+// (the minus sign U+2212 a hyphen in Western code pages).
+std::wstring as_shown(const std::wstring& text);
+// A list box's lines, as the list holds them.
+std::vector<std::wstring> list_lines(HWND list);
+// The Backups window's result line: its one text label, beside the logo's picture.
+HWND result_label(HWND window);
 
 // A backup against the stick it copied. Wine's shell makes the folders it copies plain (Windows keeps their
-// hidden and system marks); that is told, not failed, as the program hands the copy to the shell.
+// hidden and system marks); that is told, not failed, as the program hands the copy to the shell. The stick's note
+// of its last backup on each target is left out: the program writes it after the copy.
 std::vector<std::string> backup_differences(const Tree& stick, const Tree& backup);
 
 // Each test starts on an empty stick holding only the exe, and empty targets; the drives stay mapped.

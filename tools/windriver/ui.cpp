@@ -4,6 +4,7 @@
 #include "core/utf8.h"
 #include "platform/win32/handles.h"
 #include "tools/windriver/menu_probe.h"
+#include <shlobj.h>
 #include <stdexcept>
 #include <thread>
 
@@ -242,6 +243,30 @@ bool choose_drive(HWND combo, wchar_t letter) {
     return selection_of(combo) == position;
 }
 
+bool answer_folder_picker(HWND picker, const std::wstring& folder) {
+    HWND box = control_of_class(picker, L"Edit");
+    HWND ok = GetDlgItem(picker, IDOK);
+    if (!box || !ok)
+        return false;
+    // Wine's picker returns the folder selected in its tree, whatever the box holds: the tree is set to the folder
+    // first, through the picker's own message. Its path is a pointer, which no message carries across processes:
+    // it is written into the picker's. Then the path typed, which Windows' picker returns.
+    DWORD pid = 0;
+    GetWindowThreadProcessId(picker, &pid);
+    const platform::win32::KernelHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid));
+    const SIZE_T bytes = (folder.size() + 1) * sizeof(wchar_t);
+    void* remote =
+        process ? VirtualAllocEx(process.get(), nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE) : nullptr;
+    if (remote) {
+        if (WriteProcessMemory(process.get(), remote, folder.c_str(), bytes, nullptr))
+            send(picker, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote));
+        VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
+    }
+    set_text(box, folder);
+    click(ok);
+    return true;
+}
+
 bool press_ctrl(HWND window, wchar_t key) {
     SetForegroundWindow(window);
     if (!wait_until([window] { return GetForegroundWindow() == window; }, 3s))
@@ -290,16 +315,20 @@ HWND ExeProcess::wait_window(std::wstring_view caption, Millis timeout) const {
     return found;
 }
 
-std::vector<std::wstring> ExeProcess::dismiss_dialogs() const {
-    std::vector<HWND> dialogs;
+std::vector<HWND> ExeProcess::dialogs() const {
+    std::vector<HWND> found;
     for (HWND window : top_windows()) {
         DWORD pid = 0;
         GetWindowThreadProcessId(window, &pid);
         if (pid == process_.dwProcessId && shown(window) && class_of(window) == L"#32770")
-            dialogs.push_back(window);
+            found.push_back(window);
     }
+    return found;
+}
+
+std::vector<std::wstring> ExeProcess::dismiss_dialogs() const {
     std::vector<std::wstring> texts;
-    for (HWND dialog : dialogs) {
+    for (HWND dialog : dialogs()) {
         std::wstring text = text_of(dialog);
         HWND button = nullptr;
         for (HWND control : controls_of(dialog)) {

@@ -52,6 +52,10 @@ std::wstring shown_entry(HWND combo);
 int position_of_drive(HWND combo, wchar_t letter);
 bool choose_drive(HWND combo, wchar_t letter);
 
+// The system's folder picker answered as a user does: the folder (which exists) typed into its box, then OK; the
+// folder is selected in its tree as well. False when the picker has no box or no OK button.
+bool answer_folder_picker(HWND picker, const std::wstring& folder);
+
 // Ctrl+key through the system's keyboard input, to whichever window has the focus.
 bool press_ctrl(HWND window, wchar_t key);
 
@@ -75,6 +79,8 @@ class ExeProcess {
     // A top-level window of this process with this caption (shown only, unless told); null when there is none.
     HWND window(std::wstring_view caption, bool shown_only = true) const;
     HWND wait_window(std::wstring_view caption, Millis timeout = 30s) const;
+    // The dialogs of the process that show (#32770: message boxes, the system's pickers).
+    std::vector<HWND> dialogs() const;
     // Message boxes of the process: closed with their first button, their texts returned.
     std::vector<std::wstring> dismiss_dialogs() const;
 
