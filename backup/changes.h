@@ -9,9 +9,9 @@
 
 namespace vk::backup {
 
-// `newer` against `older`, both in `parent` ("d:\\+Vemokeep"), the marks from their manifests and, for the files whose content changed while size and
-// time did not, from their listings. Nothing when either has no manifest that reads back as its record says, or a
-// folder cannot be listed.
+// `newer` against `older`, both in `parent` ("d:\\+Vemokeep"), the marks from their manifests and, for the files whose
+// content changed while size and time did not, from their listings. Nothing when either has no manifest that reads back
+// as its record says, or a folder cannot be listed.
 std::optional<backup_changes::Changes> changes_between(const platform::System& system, const std::string& parent,
                                                        const KnownBackup& older, const KnownBackup& newer,
                                                        const Between& between);

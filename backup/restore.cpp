@@ -1,9 +1,9 @@
 // Restoring a backup.
 #include "backup/restore.h"
-#include "backup/precheck.h"
 #include "backup/digests.h"
 #include "backup/file_operation.h"
 #include "backup/manifest.h"
+#include "backup/precheck.h"
 #include "backup/workers.h"
 #include "core/backup_naming.h"
 #include "core/backup_rules.h"
@@ -61,7 +61,8 @@ RestorePlace restore_place(const platform::System& system, const std::string& pa
         return place;
     }
     const bool root = folder.size() == 3;
-    std::erase_if(there, [root](const platform::FolderEntry& e) { return root && backup_rules::left_out(e.name, false); });
+    std::erase_if(there,
+                  [root](const platform::FolderEntry& e) { return root && backup_rules::left_out(e.name, false); });
     if (there.empty()) {
         place.folder = folder;
         return place;
@@ -111,8 +112,7 @@ Restored restore(const platform::System& system, const std::string& parent, cons
         from += entry;
         from += '\0';
     }
-    if (auto refusal =
-            precheck(walk.copied, backup_path, place.folder, drive, system.drives->volume(drive.letter())))
+    if (auto refusal = precheck(walk.copied, backup_path, place.folder, drive, system.drives->volume(drive.letter())))
         return refused(*refusal);
     if (place.new_folder) {
         try {
@@ -124,13 +124,14 @@ Restored restore(const platform::System& system, const std::string& parent, cons
     restored.folder = place.folder;
     from.pop_back();
     // As a backup's copy: no question before it, the shell's progress window and its undo.
-    restored.copied = FileOperation(*system.shell, owner, shell_record::kCopy, shell_record::from_list(from),
-                                    shell_record::to_list(place.folder),
-                                    shell_record::kNoConfirmation | shell_record::kAllowUndo);
+    restored.copied =
+        FileOperation(*system.shell, owner, shell_record::kCopy, shell_record::from_list(from),
+                      shell_record::to_list(place.folder), shell_record::kNoConfirmation | shell_record::kAllowUndo);
 
     // Every restored file writable again: a linked backup's files carry the protection, some systems as read-only.
     std::vector<std::string> relative;
-    for_each_file(walk.copied, [&](const std::string& path, const platform::FolderEntry&) { relative.push_back(path); });
+    for_each_file(walk.copied,
+                  [&](const std::string& path, const platform::FolderEntry&) { relative.push_back(path); });
     restored.files = relative.size();
     std::atomic<std::uint64_t> refused_writing{0};
     on_workers(
@@ -160,9 +161,10 @@ Restored restore(const platform::System& system, const std::string& parent, cons
         files.push_back({path::join(place.folder, path), entry.size});
         names.push_back(manifest::path_of(path));
     });
-    const Digests digests = hash_files(*system.hashing, files, Heard::OnCaller, [&](std::uint64_t done, std::uint64_t total) {
-        return answer(total == 0 ? 100 : static_cast<unsigned>(done * 100 / total));
-    });
+    const Digests digests =
+        hash_files(*system.hashing, files, Heard::OnCaller, [&](std::uint64_t done, std::uint64_t total) {
+            return answer(total == 0 ? 100 : static_cast<unsigned>(done * 100 / total));
+        });
     if (digests.stopped) {
         restored.stopped = true;
         return restored;

@@ -19,7 +19,7 @@ namespace vk::backup {
 // is there. A refusal when the place lies inside a drive's +Vemokeep or inside the backup, its drive is not ready,
 // or the folder cannot be listed.
 struct RestorePlace {
-    std::string folder;    // fully qualified, without a trailing separator except a root's ("e:\")
+    std::string folder;      // fully qualified, without a trailing separator except a root's ("e:\")
     bool new_folder = false; // made by the restore, beside what the chosen folder holds
     std::optional<Reason> refusal;
 };
@@ -27,10 +27,10 @@ RestorePlace restore_place(const platform::System& system, const std::string& pa
                            const std::string& chosen);
 
 struct Restored {
-    std::optional<Reason> refusal; // set: nothing was written
-    std::string folder;            // where the content went
-    bool copied = false;           // the shell reported success
-    std::uint64_t files = 0;       // files the backup holds
+    std::optional<Reason> refusal;  // set: nothing was written
+    std::string folder;             // where the content went
+    bool copied = false;            // the shell reported success
+    std::uint64_t files = 0;        // files the backup holds
     std::uint64_t not_writable = 0; // restored files that could not be made writable
     bool no_manifest = false;       // restored without a sound manifest: unchecked
     bool stopped = false;           // the check was cancelled: restored, unchecked

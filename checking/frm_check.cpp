@@ -18,8 +18,8 @@ namespace vk::checking {
 
 using forms::Font;
 using forms::Kind;
-using vk::text::replaced;
 using language::Language;
+using vk::text::replaced;
 
 namespace {
 
@@ -193,8 +193,8 @@ std::vector<std::string> changes_lines(const std::optional<backup_changes::Chang
     std::vector<std::string> lines;
     lines.reserve(changes->list.size());
     for (const backup_changes::Change& change : changes->list) {
-        const Message message = change.mark == backup_changes::Mark::Added       ? Message::ChangeAdded
-                                : change.mark == backup_changes::Mark::Changed   ? Message::ChangeChanged
+        const Message message = change.mark == backup_changes::Mark::Added         ? Message::ChangeAdded
+                                : change.mark == backup_changes::Mark::Changed     ? Message::ChangeChanged
                                 : change.mark == backup_changes::Mark::ContentOnly ? Message::ChangeContentOnly
                                                                                    : Message::ChangeRemoved;
         lines.push_back(replaced(text(message, language), "{path}", change.path));
@@ -257,8 +257,7 @@ std::string shown_path(std::string path) {
 
 bool clean(const backup::Inspection& c) {
     return !c.stopped && c.unreadable.empty() && !c.no_manifest && !c.damaged_manifest && !c.linked &&
-           c.changed.empty() && c.missing.empty() && c.added.empty() && c.unnamed_missing == 0 &&
-           c.unnamed_added == 0;
+           c.changed.empty() && c.missing.empty() && c.added.empty() && c.unnamed_missing == 0 && c.unnamed_added == 0;
 }
 
 // Why a restore did not begin, in a line.
@@ -369,12 +368,13 @@ void FrmCheck::on_load() {
     // The drive the main window has chosen now; the stick's identity as it is, never made here.
     drive_ = choices_.target;
     catalog_ = drive_ ? backup::stick_backups(system_, *drive_, backup::this_stick(system_)) : backup::Catalog{};
-        summaries_.clear();
+    summaries_.clear();
     // Newest first: each against the next in the list.
     for (std::size_t i = 0; i < catalog_.backups.size(); ++i)
-        summaries_.push_back(i + 1 < catalog_.backups.size()
-                                 ? backup::summary_between(system_, catalog_.parent, catalog_.backups[i + 1], catalog_.backups[i])
-                                 : std::nullopt);
+        summaries_.push_back(
+            i + 1 < catalog_.backups.size()
+                ? backup::summary_between(system_, catalog_.parent, catalog_.backups[i + 1], catalog_.backups[i])
+                : std::nullopt);
     Set_Language();
     show_state();
     control(kList).set_focus();
@@ -435,8 +435,7 @@ void FrmCheck::on_close_request() {
 }
 
 // The work on a thread of its own; meanwhile the window paints and answers, and the bar shows how far it is.
-void FrmCheck::off_the_thread(
-    const std::function<void(const std::function<bool(unsigned percent)>& go_on)>& task) {
+void FrmCheck::off_the_thread(const std::function<void(const std::function<bool(unsigned percent)>& go_on)>& task) {
     std::atomic<unsigned> percent{0};
     std::mutex mutex;
     std::condition_variable finished_signal;
@@ -509,9 +508,10 @@ void FrmCheck::inspect_selected() {
     begin_work();
     backup::Inspection checked;
     off_the_thread([&](const std::function<bool(unsigned)>& go_on) {
-        checked = backup::inspect_backup(system_, catalog_.parent, backup, [&](std::uint64_t done, std::uint64_t total) {
-            return go_on(total == 0 ? 0 : static_cast<unsigned>(done * 100 / total));
-        });
+        checked =
+            backup::inspect_backup(system_, catalog_.parent, backup, [&](std::uint64_t done, std::uint64_t total) {
+                return go_on(total == 0 ? 0 : static_cast<unsigned>(done * 100 / total));
+            });
     });
     if (!end_work())
         return;
@@ -564,21 +564,22 @@ void FrmCheck::restore_selected() {
         return;
     const backup::KnownBackup backup = *chosen;
     const Language language = language::current(program(), choices_);
-    const auto into = system_.shell->pick_folder(toolkit_.owner(*this),
-                                                 replaced(text(Message::PickFolder, language), "{path}", backup.folder));
+    const auto into = system_.shell->pick_folder(
+        toolkit_.owner(*this), replaced(text(Message::PickFolder, language), "{path}", backup.folder));
     if (!into || !loaded() || program().ended())
         return;
     begin_work();
     // On this thread, the window's: the shell's copy needs its owner's, and the check goes on the workers while
     // this thread answers.
-    backup::Restored restored = backup::restore(system_, catalog_.parent, backup, *into, toolkit_.owner(*this), [this](unsigned percent) {
-        toolkit_.pump();
-        if (close_requested_ || !loaded() || program().ended())
-            stop_.store(true);
-        else
-            control(kProgress).set_value(static_cast<double>(percent));
-        return !stop_.load();
-    });
+    backup::Restored restored =
+        backup::restore(system_, catalog_.parent, backup, *into, toolkit_.owner(*this), [this](unsigned percent) {
+            toolkit_.pump();
+            if (close_requested_ || !loaded() || program().ended())
+                stop_.store(true);
+            else
+                control(kProgress).set_value(static_cast<double>(percent));
+            return !stop_.load();
+        });
     if (!end_work())
         return;
     if (!restored.refusal && restored.copied && !restored.stopped && !restored.no_manifest)

@@ -61,15 +61,15 @@ class FrmCheck : public forms::Form {
     forms::Toolkit& toolkit_; // the turns while a check runs, the result's width as drawn
     Choices& choices_;
     std::optional<Drive> drive_; // the drive listed
-    backup::Catalog catalog_; // the stick's backups on the drive listed
+    backup::Catalog catalog_;    // the stick's backups on the drive listed
     // Against the backup before each, in the list's order; none for the oldest or without both manifests.
     std::vector<std::optional<backup_changes::Summary>> summaries_;
-    std::optional<backup::Inspection> result_; // of the selected backup's last check
-    std::optional<backup::Restored> restored_;                // of the last restore
+    std::optional<backup::Inspection> result_;                      // of the selected backup's last check
+    std::optional<backup::Restored> restored_;                      // of the last restore
     std::optional<std::optional<backup_changes::Changes>> changes_; // asked for: set, or unknown without manifests
     bool running_ = false;
     std::optional<forms::Program::Work> work_; // while one runs
-    bool close_requested_ = false; // while a check runs: carried out once it has stopped
+    bool close_requested_ = false;             // while a check runs: carried out once it has stopped
     std::atomic<bool> stop_{false};
 };
 

@@ -7,9 +7,9 @@
 #include "core/own_folder.h"
 #include "core/stick_identity.h"
 #include "tests/support/app_harness.h"
-#include "tests/support/quiet_window.h"
 #include "tests/support/forwarding_files.h"
 #include "tests/support/hand_made.h"
+#include "tests/support/quiet_window.h"
 #include <gtest/gtest.h>
 #include <set>
 
@@ -146,23 +146,6 @@ TEST(BackupManifest, AManifestThatCannotBeWrittenIsSaid) {
     }
 }
 
-namespace {
-
-// The build's files, with the listing of the target's +Vemokeep refused when told.
-class UnlistableTarget : public vk::test::ForwardingFiles {
-  public:
-    using ForwardingFiles::ForwardingFiles;
-    bool refuse = false;
-    using Files::list_folder;
-    std::vector<vk::platform::FolderEntry> list_folder(std::string_view p, ShortNames s) override {
-        if (refuse && p == "d:\\+Vemokeep")
-            throw vk::Error("cannot list");
-        return real_.list_folder(p, s);
-    }
-};
-
-} // namespace
-
 // The identity step on its own: the stick's identity for a backup onto d:, kept unless the target holds a later
 // backup of it than the stick's own note of its last one there says.
 TEST(StickIdentity, TheIdentityStepMakesANewOneOnlyForALaterBackupThanNoted) {
@@ -226,7 +209,7 @@ TEST(StickIdentity, TheIdentityStepMakesANewOneOnlyForALaterBackupThanNoted) {
         ASSERT_EQ(identity_of(h), identity);
         EXPECT_TRUE(h.system.files->attributes("e:\\+Vemo").hidden) << "the program's own folder made, hidden";
         c.prepare(h, identity);
-        UnlistableTarget files(*h.system.files);
+        vk::test::UnlistableFolder files(*h.system.files);
         files.refuse = c.unlistable;
         h.system.files = &files;
         const std::string now = vk::backup::stick_identity_for(h.system, h.system.drives->volume('e'),

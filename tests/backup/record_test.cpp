@@ -12,36 +12,19 @@ using vk::test::AppHarness;
 using vk::test::hand_made_backup;
 using vk::test::kHandMadeIdentity;
 
-namespace {
-
-// The build's files, with the listing of the target's +Vemokeep refused when told.
-class Unlistable : public vk::test::ForwardingFiles {
-  public:
-    using ForwardingFiles::ForwardingFiles;
-    bool refuse = false;
-    using Files::list_folder;
-    std::vector<vk::platform::FolderEntry> list_folder(std::string_view p, ShortNames s) override {
-        if (refuse && p == "d:\\+Vemokeep")
-            throw vk::Error("cannot list");
-        return real_.list_folder(p, s);
-    }
-};
-
-} // namespace
-
 TEST(RecordStep, TheSequenceFollowsTheSticksHighestThereAndTheCatalogHoldsTheNewOne) {
     const std::string kNew = "+Vemokeep_2024-03-09_AB";
     struct Case {
         const char* what;
-        std::function<void(AppHarness&, Unlistable&, vk::platform::Volume&)> prepare;
+        std::function<void(AppHarness&, vk::test::UnlistableFolder&, vk::platform::Volume&)> prepare;
         bool written;
         std::uint64_t sequence;
         std::vector<std::string> catalog; // newest first
     };
     const Case cases[] = {
-        {"the first there", [](AppHarness&, Unlistable&, vk::platform::Volume&) {}, true, 1, {kNew}},
+        {"the first there", [](AppHarness&, vk::test::UnlistableFolder&, vk::platform::Volume&) {}, true, 1, {kNew}},
         {"after the stick's highest, another stick's higher one aside",
-         [](AppHarness& h, Unlistable&, vk::platform::Volume&) {
+         [](AppHarness& h, vk::test::UnlistableFolder&, vk::platform::Volume&) {
              hand_made_backup(h, 'd', "b", 4);
              hand_made_backup(h, 'd', "a", 2);
              hand_made_backup(h, 'd', "x", 9, "FFEEDDCCBBAA99887766554433221100");
@@ -50,7 +33,7 @@ TEST(RecordStep, TheSequenceFollowsTheSticksHighestThereAndTheCatalogHoldsTheNew
          5,
          {kNew, "b", "a"}},
         {"the folder of the backups cannot be listed: no sequence is known, no record",
-         [](AppHarness& h, Unlistable& files, vk::platform::Volume&) {
+         [](AppHarness& h, vk::test::UnlistableFolder& files, vk::platform::Volume&) {
              hand_made_backup(h, 'd', "a", 2);
              files.refuse = true;
          },
@@ -58,7 +41,7 @@ TEST(RecordStep, TheSequenceFollowsTheSticksHighestThereAndTheCatalogHoldsTheNew
          0,
          {}},
         {"the stick not ready: no record",
-         [](AppHarness&, Unlistable&, vk::platform::Volume& stick) { stick.ready = false; },
+         [](AppHarness&, vk::test::UnlistableFolder&, vk::platform::Volume& stick) { stick.ready = false; },
          false,
          0,
          {}},
@@ -66,7 +49,7 @@ TEST(RecordStep, TheSequenceFollowsTheSticksHighestThereAndTheCatalogHoldsTheNew
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppHarness h;
-        Unlistable files(*h.system.files);
+        vk::test::UnlistableFolder files(*h.system.files);
         h.system.files = &files;
         vk::platform::Volume stick = h.system.drives->volume('e');
         stick.serial = vk::test::kHandMadeSerial;

@@ -71,8 +71,7 @@ TEST_F(Restore, WhereTheContentGoesAndWhenItCannot) {
         {"an empty root, the system's folder aside",
          [](AppHarness& h) { fs::create_directories(h.system_disk / "System Volume Information"); }, "c:\\", "c:\\"},
         {"a folder that holds files gets one named as the backup",
-         [](AppHarness& h) { AppHarness::write(h.system_disk / "old" / "x.txt", "x"); }, "c:\\old",
-         "c:\\old\\" + name},
+         [](AppHarness& h) { AppHarness::write(h.system_disk / "old" / "x.txt", "x"); }, "c:\\old", "c:\\old\\" + name},
         {"that name taken, in any case: numbered on",
          [&](AppHarness& h) {
              AppHarness::write(h.system_disk / "old" / "x.txt", "x");
@@ -84,15 +83,13 @@ TEST_F(Restore, WhereTheContentGoesAndWhenItCannot) {
         {"the backups folder itself, spelled otherwise", [](AppHarness&) {}, "D:\\+VEMOKEEP", "", Why::InsideBackups},
         {"inside the backup", [](AppHarness&) {}, "d:\\+Vemokeep\\" + name + "\\Sub", "", Why::InsideBackups},
         {"a drive that is not ready",
-         [](AppHarness& h) {
-             h.configure([](auto& config) { config.volumes['c'] = {.ready = false}; });
-         },
-         "c:\\new", "", Why::NotReady},
+         [](AppHarness& h) { h.configure([](auto& config) { config.volumes['c'] = {.ready = false}; }); }, "c:\\new",
+         "", Why::NotReady},
         {"too little space",
          [](AppHarness& h) {
              h.configure([](auto& config) {
-                 config.volumes['c'] = {.ready = true, .serial = 7, .file_system = "NTFS", .free_bytes = 3,
-                                        .total_bytes = 1u << 20};
+                 config.volumes['c'] = {
+                     .ready = true, .serial = 7, .file_system = "NTFS", .free_bytes = 3, .total_bytes = 1u << 20};
              });
          },
          "c:\\new", "", Why::NoSpace},
@@ -137,9 +134,9 @@ TEST_F(Restore, ALinkedBackupComesBackWholeAndWritableAndStaysIntact) {
     // The backup as it was: still shared, protected and intact.
     EXPECT_FALSE(writable(native(backup) / "a.txt"));
     EXPECT_EQ(fs::hard_link_count(native(backup) / "a.txt"), 2u);
-    EXPECT_EQ(vk::backup::inspect_backup(h.system, kParent, backup, [](std::uint64_t, std::uint64_t) { return true; })
-                  .intact,
-              backup.record.files);
+    EXPECT_EQ(
+        vk::backup::inspect_backup(h.system, kParent, backup, [](std::uint64_t, std::uint64_t) { return true; }).intact,
+        backup.record.files);
 }
 
 namespace {

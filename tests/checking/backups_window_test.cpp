@@ -68,10 +68,11 @@ TEST_F(BackupsWindow, EachLineSaysWhatChangedAndChangesListsIt) {
     EXPECT_FALSE(c(FrmCheck::kResult).visible());
     EXPECT_EQ(c(FrmCheck::kChanges).items(),
               (std::vector<std::string>{"~ +Vemo/+Vemokeep/+Vemo.ini", "+ +Vemo/+Vemokeep/+Vemokeep_Targets.ini",
-                                        "+ added.txt", "~ changed.txt",
-                                        "\u2212 gone.txt", "! vault.bin  (content changed, size and time not)"}));
+                                        "+ added.txt", "~ changed.txt", "\u2212 gone.txt",
+                                        "! vault.bin  (content changed, size and time not)"}));
     h.form("frmLanguages").control("Option2").click();
-    EXPECT_EQ(c(FrmCheck::kChanges).items().back(), "! vault.bin  (Inhalt ge\u00e4ndert, Gr\u00f6\u00dfe und Zeit nicht)");
+    EXPECT_EQ(c(FrmCheck::kChanges).items().back(),
+              "! vault.bin  (Inhalt ge\u00e4ndert, Gr\u00f6\u00dfe und Zeit nicht)");
     h.form("frmLanguages").control("Option1").click();
     // The oldest has none before it; another backup chosen hides the list again.
     c(FrmCheck::kList).set_list_index(1);

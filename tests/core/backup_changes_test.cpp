@@ -8,7 +8,7 @@ using bc::Mark;
 TEST(BackupChanges, FromTwoManifestsAndListings) {
     constexpr std::uint64_t t = 133'000'000'000'000'000;
     const std::vector<bc::File> before = {
-        {"a.txt", "aa", 5, t},   {"b.txt", "bb", 5, t},     {"c.txt", "cc", 5, t},
+        {"a.txt", "aa", 5, t},    {"b.txt", "bb", 5, t},    {"c.txt", "cc", 5, t},
         {"gone.txt", "gg", 1, t}, {"plan.txt", "pp", 3, t}, {"Sub/d.txt", "dd", 4, t},
     };
     struct Case {
@@ -26,20 +26,37 @@ TEST(BackupChanges, FromTwoManifestsAndListings) {
           {"new.txt", "nn", 1, t},
           {"plan.txt", "pp", 3, t},
           {"Sub/d.txt", "dd", 4, t}},
-         {{"b.txt", Mark::Changed}, {"c.txt", Mark::ContentOnly}, {"gone.txt", Mark::Removed}, {"new.txt", Mark::Added}},
+         {{"b.txt", Mark::Changed},
+          {"c.txt", Mark::ContentOnly},
+          {"gone.txt", Mark::Removed},
+          {"new.txt", Mark::Added}},
          {1, 2, 1}},
         {"the same size, another time: changed, not content only",
-         {{"a.txt", "a2", 5, t + 1}, {"b.txt", "bb", 5, t}, {"c.txt", "cc", 5, t}, {"gone.txt", "gg", 1, t},
-          {"plan.txt", "pp", 3, t}, {"Sub/d.txt", "dd", 4, t}},
+         {{"a.txt", "a2", 5, t + 1},
+          {"b.txt", "bb", 5, t},
+          {"c.txt", "cc", 5, t},
+          {"gone.txt", "gg", 1, t},
+          {"plan.txt", "pp", 3, t},
+          {"Sub/d.txt", "dd", 4, t}},
          {{"a.txt", Mark::Changed}},
          {0, 1, 0}},
         {"a name changed only in case: one removed, one added",
-         {{"a.txt", "aa", 5, t}, {"b.txt", "bb", 5, t}, {"c.txt", "cc", 5, t}, {"gone.txt", "gg", 1, t},
-          {"Plan.txt", "pp", 3, t}, {"Sub/d.txt", "dd", 4, t}},
+         {{"a.txt", "aa", 5, t},
+          {"b.txt", "bb", 5, t},
+          {"c.txt", "cc", 5, t},
+          {"gone.txt", "gg", 1, t},
+          {"Plan.txt", "pp", 3, t},
+          {"Sub/d.txt", "dd", 4, t}},
          {{"Plan.txt", Mark::Added}, {"plan.txt", Mark::Removed}},
          {1, 0, 1}},
-        {"everything gone", {}, {{"Sub/d.txt", Mark::Removed}, {"a.txt", Mark::Removed}, {"b.txt", Mark::Removed},
-                                 {"c.txt", Mark::Removed}, {"gone.txt", Mark::Removed}, {"plan.txt", Mark::Removed}},
+        {"everything gone",
+         {},
+         {{"Sub/d.txt", Mark::Removed},
+          {"a.txt", Mark::Removed},
+          {"b.txt", Mark::Removed},
+          {"c.txt", Mark::Removed},
+          {"gone.txt", Mark::Removed},
+          {"plan.txt", Mark::Removed}},
          {0, 0, 6}},
     };
     for (const Case& c : cases) {
@@ -58,8 +75,8 @@ TEST(BackupChanges, DaysBetweenRecordDates) {
         long days;
     };
     const Case cases[] = {
-        {"2026-11-02", "2027-01-02", 61},  {"2026-12-31", "2027-01-01", 1}, {"2024-02-28", "2024-03-01", 2},
-        {"2023-02-28", "2023-03-01", 1},   {"2000-01-01", "2000-01-01", 0}, {"2027-01-02", "2026-11-02", -61},
+        {"2026-11-02", "2027-01-02", 61},    {"2026-12-31", "2027-01-01", 1}, {"2024-02-28", "2024-03-01", 2},
+        {"2023-02-28", "2023-03-01", 1},     {"2000-01-01", "2000-01-01", 0}, {"2027-01-02", "2026-11-02", -61},
         {"1999-12-31", "2100-03-01", 36585},
     };
     for (const Case& c : cases) {

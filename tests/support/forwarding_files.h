@@ -1,6 +1,8 @@
 // Files that hand every call on to real ones: a test overrides only the calls it makes fail.
 #pragma once
+#include "core/error.h"
 #include "platform/files.h"
+#include <string>
 
 namespace vk::test {
 
@@ -29,6 +31,20 @@ class ForwardingFiles : public platform::Files {
 
   protected:
     platform::Files& real_;
+};
+
+// The build's files, with one folder's listing refused when told, as a drive that stops answering.
+class UnlistableFolder : public ForwardingFiles {
+  public:
+    using ForwardingFiles::ForwardingFiles;
+    bool refuse = false;
+    std::string folder = "d:\\+Vemokeep";
+    using Files::list_folder;
+    std::vector<platform::FolderEntry> list_folder(std::string_view p, ShortNames s) override {
+        if (refuse && p == folder)
+            throw Error("cannot list");
+        return real_.list_folder(p, s);
+    }
 };
 
 } // namespace vk::test
