@@ -3,6 +3,7 @@
 #include "app/outcome_text.h"
 #include "backup/last.h"
 #include "backup/name.h"
+#include "backup/workers.h"
 #include "core/error.h"
 #include "core/product.h"
 #include "core/window_names.h"
@@ -172,7 +173,7 @@ void Hauptform::Set_Language() {
     control(kDriveList).set_tool_tip(drive_hint(language));
     const Reason& reason = last_.reason;
     control(kLine).set_text(checking_ != backup::Reading::Nothing ? checking_line(checking_, percent_, language)
-                            : !outcome_shown_                      ? last_backup_line(language, last_backup_, system_.clock->today())
+                            : !outcome_shown_         ? last_backup_line(language, last_backup_, system_.clock->today())
                             : reason.why != Why::None ? reason_line(language, reason, toolkit_, control(kLine).font())
                                                       : success_line(language, last_));
 }
@@ -301,37 +302,33 @@ void Hauptform::show_outcome(const backup::Outcome& outcome) {
     control(kCloseButton).set_focus();
 }
 
-Hauptform::~Hauptform() {
-    alive_.reset();
-    if (searcher_.joinable())
-        searcher_.join();
-}
-
-// Off the interface thread, so that neither start-up nor a drive slow to answer holds up the window; the line
-// shows when the search ends, while the idle view still shows.
+// Off the window's thread while it answers, so that neither start-up nor a drive slow to answer holds up the window;
+// the line shows when the search ends, while the idle view still shows.
 void Hauptform::look_for_last_backup() {
-    if (searcher_.joinable())
+    if (searching_)
         return;
-    const std::weak_ptr<int> alive = alive_;
-    searcher_ = std::thread([this, alive, system = system_] {
-        std::optional<backup::LastBackup> last;
-        try {
-            last = backup::last_backup(system);
-        } catch (...) {
-            return; // nothing to show
-        }
-        if (!last)
-            return;
-        toolkit_.post([this, alive, last] {
-            if (alive.expired() || !loaded())
-                return;
-            last_backup_ = last;
-            if (running_ || outcome_shown_)
-                return;
-            Set_Language();
-            control(kLine).set_visible(!control(kLine).text().empty());
+    searching_ = true;
+    std::optional<backup::LastBackup> last;
+    backup::while_answering(
+        [&] {
+            try {
+                last = backup::last_backup(system_);
+            } catch (...) {
+                // nothing to show
+            }
+        },
+        [this] {
+            toolkit_.pump();
+            return !program().ended();
         });
-    });
+    searching_ = false;
+    if (!last || program().ended() || !loaded())
+        return;
+    last_backup_ = last;
+    if (running_ || outcome_shown_)
+        return;
+    Set_Language();
+    control(kLine).set_visible(!control(kLine).text().empty());
 }
 
 } // namespace vk::app

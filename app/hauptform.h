@@ -1,26 +1,24 @@
 // The main window: drive list, start button, the idle and completion views, the menus; a view of the backup run.
 #pragma once
+#include "backup/last.h"
 #include "backup/run.h"
 #include "core/choices.h"
 #include "forms/form.h"
 #include "forms/toolkit.h"
 #include "platform/system.h"
-#include "backup/last.h"
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <thread>
 
 namespace vk::app {
 
 class Hauptform : public forms::Form, private backup::Progress {
   public:
     Hauptform(forms::Program& program, const platform::System& system, forms::Toolkit& toolkit);
-    ~Hauptform() override;
     Hauptform(const Hauptform&) = delete;
     Hauptform& operator=(const Hauptform&) = delete;
 
-    // Looks for this stick's last complete backup off the interface thread; the idle view then says it.
+    // Looks for this stick's last complete backup off the interface thread while the window answers; the idle view
+    // then says it.
     void look_for_last_backup();
 
     void Set_Language() override;
@@ -57,8 +55,7 @@ class Hauptform : public forms::Form, private backup::Progress {
     int percent_ = -1; // how far the check of the backup's content is; -1 before it begins
     bool outcome_shown_ = false;
     std::optional<backup::LastBackup> last_backup_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0); // what the search posts checks this first
-    std::thread searcher_;
+    bool searching_ = false; // for the last backup
 };
 
 } // namespace vk::app

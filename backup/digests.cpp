@@ -5,12 +5,11 @@
 #include "core/manifest.h"
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <vector>
 
 namespace vk::backup {
 
-Digests hash_files(platform::Hashing& hashing, const std::vector<FileToHash>& files, Heard heard,
+Digests hash_files(platform::Hashing& hashing, const std::vector<FileToHash>& files,
                    const std::function<bool(std::uint64_t done, std::uint64_t total)>& progress) {
     const std::size_t count = files.size();
     std::uint64_t total = 0;
@@ -23,19 +22,10 @@ Digests hash_files(platform::Hashing& hashing, const std::vector<FileToHash>& fi
     std::atomic<std::size_t> first_unreadable{count}; // the lowest index found unreadable so far
     std::atomic<std::uint64_t> done{0};
     std::atomic<bool> stop{false};
-    std::mutex told; // one call of `progress` at a time on the workers, each with a count no smaller
 
     // Bytes hashed; false once the workers are to stop.
     const auto count_up = [&](std::uint64_t more) {
-        if (heard == Heard::OnCaller) {
-            done += more;
-            return !stop.load();
-        }
-        const std::lock_guard lock(told);
-        if (stop.load())
-            return false;
-        if (progress && !progress(done += more, total))
-            stop.store(true);
+        done += more;
         return !stop.load();
     };
     const auto hash_one = [&](std::size_t i) {
@@ -60,7 +50,7 @@ Digests hash_files(platform::Hashing& hashing, const std::vector<FileToHash>& fi
         }
         count_up(files[i].size - counted);
     };
-    bool asking = heard == Heard::OnCaller && static_cast<bool>(progress);
+    bool asking = static_cast<bool>(progress);
     // Ordered by size, and taken from both ends: a few workers read the large files while the others open the
     // many small ones, whose cost is the file system's, one after another whatever the threads. Largest first
     // on every worker left the file system idle while all of them hashed, then the processors while it opened.

@@ -19,16 +19,12 @@ struct Digests {
     std::string unreadable;       // set: the first file in order that could not be read
 };
 
-enum class Heard {
-    OnWorkers, // after each chunk and each file, on the workers one call at a time
-    OnCaller,  // on the calling thread about every 50 ms while the workers run, as a window wants it
-};
-
 // Hashes `files` on up to four worker threads, half of them taking the largest file left, the others the smallest.
-// `progress` hears the bytes hashed of all the files' sizes, where `heard` says; once it says false the workers
-// stop within a chunk and it is not called again. A file that cannot be read stops the files after it; those
-// before it are still hashed, so the one reported is the first, as a serial reading would find it.
-Digests hash_files(platform::Hashing& hashing, const std::vector<FileToHash>& files, Heard heard,
+// `progress` hears the bytes hashed of all the files' sizes on the calling thread, about every 50 ms while the workers
+// run; once it says false the workers stop within a chunk and it is not called again. A file that cannot be read stops
+// the files after it; those before it are still hashed, so the one reported is the first, as a serial reading would
+// find it.
+Digests hash_files(platform::Hashing& hashing, const std::vector<FileToHash>& files,
                    const std::function<bool(std::uint64_t done, std::uint64_t total)>& progress);
 
 } // namespace vk::backup

@@ -120,8 +120,8 @@ Inspection inspect_backup(const platform::System& system, const std::string& par
     to_hash.reserve(files.size());
     for (const File& file : files)
         to_hash.push_back({file.path, file.size});
-    Digests digests = hash_files(*system.hashing, to_hash, Heard::OnWorkers, progress);
-    inspection.stopped = digests.stopped;
+    Digests digests = hash_files(*system.hashing, to_hash, progress);
+    inspection.stopped = digests.stopped || (digests.unreadable.empty() && !progress(total, total));
     inspection.unreadable = std::move(digests.unreadable);
     if (inspection.stopped || !inspection.unreadable.empty())
         return inspection;

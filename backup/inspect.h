@@ -27,10 +27,10 @@ struct Inspection {
 
 // Reads the manifest beside the backup in `parent` ("d:\+Vemokeep"), checks its SHA-256 against the record, then hashes
 // every file of the folder and compares; compares its folders with those the manifest's paths and the record's empty
-// folders make. `progress` hears the bytes hashed of all the files' bytes as the walk found them, before the first file
-// and after each chunk and each file; when it says false the inspection stops. The files are hashed on a few threads,
-// and `progress` is called on them, one call at a time. Uses only the listing and reading of files and the hashing
-// service, so it may run on a worker thread.
+// folders make. `progress` hears the bytes hashed of all the files' bytes as the walk found them, before the first
+// file, about every 50 ms while the files are hashed on a few workers, and once all are read; when it says false the
+// inspection stops. It is called on the calling thread, which may itself be off the window's thread: the inspection
+// uses only the listing and reading of files and the hashing service.
 Inspection inspect_backup(const platform::System& system, const std::string& parent, const KnownBackup& backup,
                           const std::function<bool(std::uint64_t done, std::uint64_t total)>& progress);
 

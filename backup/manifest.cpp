@@ -49,7 +49,7 @@ Hashed hash_backup(platform::Hashing& hashing, const Walk& walk, const Destinati
     to_hash.reserve(files.size());
     for (const File& file : files)
         to_hash.push_back({path::join(folder, file.path), file.size});
-    Digests digests = hash_files(hashing, to_hash, Heard::OnCaller, [&](std::uint64_t done, std::uint64_t total) {
+    Digests digests = hash_files(hashing, to_hash, [&](std::uint64_t done, std::uint64_t total) {
         return answer(total == 0 ? 100 : static_cast<unsigned>(done * 100 / total));
     });
     hashed.stopped = digests.stopped;

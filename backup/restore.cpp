@@ -161,10 +161,9 @@ Restored restore(const platform::System& system, const std::string& parent, cons
         files.push_back({path::join(place.folder, path), entry.size});
         names.push_back(manifest::path_of(path));
     });
-    const Digests digests =
-        hash_files(*system.hashing, files, Heard::OnCaller, [&](std::uint64_t done, std::uint64_t total) {
-            return answer(total == 0 ? 100 : static_cast<unsigned>(done * 100 / total));
-        });
+    const Digests digests = hash_files(*system.hashing, files, [&](std::uint64_t done, std::uint64_t total) {
+        return answer(total == 0 ? 100 : static_cast<unsigned>(done * 100 / total));
+    });
     if (digests.stopped) {
         restored.stopped = true;
         return restored;

@@ -9,10 +9,10 @@
 #include "backup/precheck.h"
 #include "backup/record.h"
 #include "backup/verify.h"
+#include "backup/workers.h"
 #include "core/manifest.h"
 #include "core/path.h"
-#include <exception>
-#include <thread>
+#include <atomic>
 
 namespace vk::backup {
 
@@ -49,34 +49,29 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
                                         : stick_identity_for(system, stick_volume, target_volume, destination->parent),
                              stick_volume.serial};
 
-    // link, its base: found on the target while the stick is walked, two listings at once. Onto another drive
-    // only, where the stick's earlier backups are known by its identity. The search has a thread of its own rather
-    // than std::async, whose futures would cost the exe 8 KB; it is waited for however the walk ends.
+    // link, its base: found on the target while the stick is walked, two listings at once on the workers. Onto another
+    // drive only, where the stick's earlier backups are known by its identity.
     std::optional<Earlier> earlier;
-    std::exception_ptr search_failed;
-    std::thread search;
-    if (request.link && !onto_stick && target_volume.ready)
-        search = std::thread([&system, &destination, &target_volume, &earlier, &search_failed, stick_key] {
-            try {
-                earlier = earlier_backup(system, *destination, stick_key, target_volume.file_system);
-            } catch (...) {
-                search_failed = std::current_exception();
-            }
-        });
-
-    // walk
     Stick stick;
-    try {
-        stick = list_stick(system, *request.stick, onto_stick, between);
-    } catch (...) {
-        if (search.joinable())
-            search.join();
-        throw;
-    }
-    if (search.joinable())
-        search.join();
-    if (search_failed)
-        std::rethrow_exception(search_failed);
+    const bool searching = request.link && !onto_stick && target_volume.ready;
+    std::atomic<bool> stopped{false};
+    const bool went_on = on_workers(
+        searching ? 2 : 1,
+        [&](std::size_t step) {
+            if (step == 1) {
+                earlier = earlier_backup(system, *destination, stick_key, target_volume.file_system);
+                return;
+            }
+            // walk: its own folders on the workers; the window answers through the run's turns here
+            stick = list_stick(system, *request.stick, onto_stick, [&] { return !stopped.load(); });
+        },
+        [&] {
+            const bool go_on = between();
+            stopped.store(!go_on);
+            return go_on;
+        });
+    if (!went_on)
+        return refused({.why = Why::NotChecked});
     if (stick.refusal)
         return refused(*stick.refusal);
 

@@ -1,81 +1,96 @@
 #include "backup/workers.h"
+#include "platform/thread.h"
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace vk::backup {
+namespace {
 
-bool on_workers(std::size_t count, const std::function<void(std::size_t)>& each, const Between& between,
-                Take take) {
-    // The indices not yet taken: [front, back).
-    std::mutex taking;
-    std::size_t front = 0, back = count;
+using Threads = std::vector<std::unique_ptr<platform::Thread>>;
+
+// The caller hears `between` about every 50 ms until every thread has ended; false once it said stop, when `stop` is
+// set for the threads to see. What `between` throws is thrown on once the threads have ended.
+bool answer_until_ended(Threads& threads, const Between& between, std::atomic<bool>& stop) {
+    bool stopped = false;
+    try {
+        for (std::size_t ended = 0; ended < threads.size();) {
+            if (!stopped && between && !between()) {
+                stopped = true;
+                stop.store(true);
+            }
+            if (threads[ended]->wait(50))
+                for (++ended; ended < threads.size() && threads[ended]->wait(0);)
+                    ++ended;
+        }
+    } catch (...) {
+        stop.store(true);
+        threads.clear();
+        throw;
+    }
+    threads.clear();
+    return !stopped;
+}
+
+} // namespace
+
+bool on_workers(std::size_t count, const std::function<void(std::size_t)>& each, const Between& between, Take take) {
+    // Each take draws a ticket first: no more than `count` are drawn, so the indices taken from the front and those
+    // taken from the back never meet.
+    std::atomic<std::size_t> tickets{0}, front{0}, back{0};
     const auto next = [&](bool from_back) -> std::optional<std::size_t> {
-        const std::lock_guard lock(taking);
-        if (front == back)
+        if (tickets.fetch_add(1) >= count)
             return std::nullopt;
-        return from_back ? --back : front++;
+        return from_back ? count - 1 - back.fetch_add(1) : front.fetch_add(1);
     };
     std::atomic<bool> stop{false};
-    std::mutex mutex;
-    std::condition_variable finished_signal;
-    unsigned running = 0;       // under `mutex`
-    std::exception_ptr failure; // under `mutex`
-    const auto work = [&](bool from_back) {
+    const unsigned workers = static_cast<unsigned>(
+        std::clamp<std::size_t>(platform::Thread::processors(), 1, std::clamp<std::size_t>(count, 1, 4)));
+    // What each worker threw, in its own place; the first worker's in order is thrown on.
+    std::vector<std::exception_ptr> failures(workers);
+    const auto work = [&](unsigned worker) {
+        const bool from_back = take == Take::FromBothEnds && worker % 2 == 1;
         try {
             for (auto i = next(from_back); i && !stop.load(); i = next(from_back))
                 each(*i);
         } catch (...) {
             stop.store(true);
-            const std::lock_guard lock(mutex);
-            if (!failure)
-                failure = std::current_exception();
+            failures[worker] = std::current_exception();
         }
-        const std::lock_guard lock(mutex);
-        --running;
-        finished_signal.notify_one();
     };
-    const unsigned workers = static_cast<unsigned>(
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::clamp<std::size_t>(count, 1, 4)));
-    running = workers;
-    std::vector<std::thread> threads;
-    for (unsigned w = 0; w < workers; ++w)
-        threads.emplace_back(work, take == Take::FromBothEnds && w % 2 == 1);
-    bool stopped = false;
-    {
-        std::unique_lock lock(mutex);
-        while (running > 0) {
-            if (!stopped && between) {
-                lock.unlock();
-                bool go = false;
-                try {
-                    go = between();
-                } catch (...) {
-                    stop.store(true);
-                    for (std::thread& thread : threads)
-                        thread.join();
-                    throw;
-                }
-                if (!go) {
-                    stopped = true;
-                    stop.store(true);
-                }
-                lock.lock();
-            }
-            finished_signal.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; });
-        }
+    Threads threads;
+    try {
+        for (unsigned w = 0; w < workers; ++w)
+            threads.push_back(std::make_unique<platform::Thread>([&work, w] { work(w); }));
+    } catch (...) {
+        stop.store(true);
+        throw; // the threads started are waited for as they go
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    const bool went_on = answer_until_ended(threads, between, stop);
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    return went_on;
+}
+
+bool while_answering(const std::function<void()>& work, const Between& between) {
+    std::exception_ptr failure;
+    std::atomic<bool> stop{false}; // the work hears the stop itself
+    Threads threads;
+    threads.push_back(std::make_unique<platform::Thread>([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    const bool went_on = answer_until_ended(threads, between, stop);
     if (failure)
         std::rethrow_exception(failure);
-    return !stopped;
+    return went_on;
 }
 
 } // namespace vk::backup

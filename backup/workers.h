@@ -1,4 +1,4 @@
-// Independent steps on a few worker threads, while the calling thread keeps answering.
+// Work on a few worker threads, while the calling thread (the window's) keeps answering.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -22,5 +22,10 @@ enum class Take {
 // ends the others the same way and is thrown on here.
 bool on_workers(std::size_t count, const std::function<void(std::size_t)>& each, const Between& between,
                 Take take = Take::Upwards);
+
+// One work off the calling thread, which hears `between` meanwhile, as on_workers has it: with on_workers the one way
+// the program works while its window answers. The work runs whatever `between` says, and hears of a stop itself;
+// false when `between` said stop. What the work throws is thrown on here.
+bool while_answering(const std::function<void()>& work, const Between& between);
 
 } // namespace vk::backup

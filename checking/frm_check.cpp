@@ -2,17 +2,13 @@
 #include "checking/frm_check.h"
 #include "backup/changes.h"
 #include "backup/name.h"
+#include "backup/workers.h"
 #include "core/text.h"
 #include "core/window_names.h"
 #include "forms/fit.h"
 #include "forms/program.h"
 #include "language/language.h"
 #include "language/texts.h"
-#include <chrono>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 namespace vk::checking {
 
@@ -434,42 +430,28 @@ void FrmCheck::on_close_request() {
     unload();
 }
 
-// The work on a thread of its own; meanwhile the window paints and answers, and the bar shows how far it is.
+// Between steps of a work: the window paints and answers, and the bar shows how far the work is; false once Cancel
+// or a close was asked for, or the window or the program is gone.
+bool FrmCheck::answer(unsigned percent) {
+    toolkit_.pump();
+    if (close_requested_ || !loaded() || program().ended())
+        stop_.store(true);
+    else
+        control(kProgress).set_value(static_cast<double>(percent));
+    return !stop_.load();
+}
+
+// The work off the window's thread while the window answers; the work hears the stop through `go_on`.
 void FrmCheck::off_the_thread(const std::function<void(const std::function<bool(unsigned percent)>& go_on)>& task) {
     std::atomic<unsigned> percent{0};
-    std::mutex mutex;
-    std::condition_variable finished_signal;
-    bool finished = false;
-    std::exception_ptr failure;
-    std::thread worker([&] {
-        try {
+    backup::while_answering(
+        [&] {
             task([&](unsigned now) {
                 percent.store(now);
                 return !stop_.load();
             });
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        const std::lock_guard lock(mutex);
-        finished = true;
-        finished_signal.notify_one();
-    });
-    std::unique_lock lock(mutex);
-    do {
-        lock.unlock();
-        toolkit_.pump();
-        // The window or the program may be gone now: then only the worker is waited for.
-        if (close_requested_ || !loaded() || program().ended())
-            stop_.store(true);
-        else
-            control(kProgress).set_value(static_cast<double>(percent.load()));
-        lock.lock();
-        finished_signal.wait_for(lock, std::chrono::milliseconds(20), [&] { return finished; });
-    } while (!finished);
-    lock.unlock();
-    worker.join();
-    if (failure)
-        std::rethrow_exception(failure);
+        },
+        [&] { return answer(percent.load()); });
 }
 
 // One of the window's works begins: nothing else runs meanwhile, here or as a backup; what was shown goes.
@@ -571,15 +553,8 @@ void FrmCheck::restore_selected() {
     begin_work();
     // On this thread, the window's: the shell's copy needs its owner's, and the check goes on the workers while
     // this thread answers.
-    backup::Restored restored =
-        backup::restore(system_, catalog_.parent, backup, *into, toolkit_.owner(*this), [this](unsigned percent) {
-            toolkit_.pump();
-            if (close_requested_ || !loaded() || program().ended())
-                stop_.store(true);
-            else
-                control(kProgress).set_value(static_cast<double>(percent));
-            return !stop_.load();
-        });
+    backup::Restored restored = backup::restore(system_, catalog_.parent, backup, *into, toolkit_.owner(*this),
+                                                [this](unsigned percent) { return answer(percent); });
     if (!end_work())
         return;
     if (!restored.refusal && restored.copied && !restored.stopped && !restored.no_manifest)

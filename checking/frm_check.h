@@ -53,8 +53,9 @@ class FrmCheck : public forms::Form {
     bool end_work();
     // The selected backup, when there is one and nothing runs.
     const backup::KnownBackup* selected() const;
-    // Runs `task` on a thread while the window answers and the bar shows how far it says it is; false from its
-    // `go_on` once Cancel or a close was asked for.
+    bool answer(unsigned percent);
+    // Runs `task` off the window's thread while the window answers and the bar shows how far it says it is; false
+    // from its `go_on` once Cancel or a close was asked for.
     void off_the_thread(const std::function<void(const std::function<bool(unsigned percent)>& go_on)>& task);
 
     platform::System system_;

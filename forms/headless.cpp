@@ -26,19 +26,4 @@ Extent HeadlessToolkit::outer_size(const Form& form) {
     return {form.state().width + 2 * frame, form.state().height + 2 * frame + title};
 }
 
-void HeadlessToolkit::post(std::function<void()> task) {
-    const std::lock_guard lock(posted_mutex_);
-    posted_.push_back(std::move(task));
-}
-
-void HeadlessToolkit::pump() {
-    std::vector<std::function<void()>> tasks;
-    {
-        const std::lock_guard lock(posted_mutex_);
-        tasks.swap(posted_);
-    }
-    for (auto& task : tasks)
-        task();
-}
-
 } // namespace vk::forms

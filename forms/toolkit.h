@@ -4,7 +4,6 @@
 #include "forms/control.h"
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -28,9 +27,6 @@ class Toolkit {
     // Drops the keys and clicks that wait: given while long work held the thread (the shell's copy), they were
     // meant for a window that is no longer what the user sees.
     virtual void discard_input() {}
-    // Hands `task` to the interface thread from any thread: it runs there soon, between events. Work done off
-    // the interface thread reports to the windows only through this.
-    virtual void post(std::function<void()> task) = 0;
 };
 
 // Without windows: text measured from the font size alone, frames of fixed thickness, no owner.
@@ -39,13 +35,6 @@ class HeadlessToolkit : public Toolkit {
     Extent measure(const Font& font, std::string_view text) override;
     Extent outer_size(const Form& form) override;
     std::uintptr_t owner(const Form&) override { return 0; }
-    // Headless no loop waits for events: what was posted runs at the next pump().
-    void post(std::function<void()> task) override;
-    void pump() override;
-
-  private:
-    std::mutex posted_mutex_;
-    std::vector<std::function<void()>> posted_;
 };
 
 } // namespace vk::forms

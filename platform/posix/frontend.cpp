@@ -19,8 +19,6 @@ class HeadlessFrontEnd : public FrontEnd {
     }
     forms::Extent outer_size(const forms::Form& form) override { return sizes_.outer_size(form); }
     std::uintptr_t owner(const forms::Form& form) override { return sizes_.owner(form); }
-    void post(std::function<void()> task) override { sizes_.post(std::move(task)); }
-    void pump() override { sizes_.pump(); }
 
     int run(forms::Program&) override { return 0; }
     std::uintptr_t window(const forms::Control&) override { return 0; }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include <windows.h>
@@ -31,8 +30,6 @@ class Win32FrontEnd : public FrontEnd {
         FormWindow::register_classes();
     }
     ~Win32FrontEnd() override {
-        if (posted_window_)
-            DestroyWindow(posted_window_);
         // The model may be gone already: destroy without touching it.
         for (auto& window : windows_)
             window->destroy();
@@ -103,16 +100,6 @@ class Win32FrontEnd : public FrontEnd {
         PostQuitMessage(0);
     }
 
-    // A message-only window of the interface thread takes what other threads post: its messages reach it in
-    // every loop, the dialogs' and menus' too.
-    void post(std::function<void()> task) override {
-        {
-            const std::lock_guard lock(posted_mutex_);
-            posted_.push_back(std::move(task));
-        }
-        PostMessageW(posted_window_, WM_APP, 0, 0);
-    }
-
     void pump() override {
         // Long work calls this between small steps, and each look at the queue is a call into the system: one
         // turn a tick (10 to 16 ms) keeps the window answering without taking the work's time.
@@ -166,38 +153,6 @@ class Win32FrontEnd : public FrontEnd {
     }
 
   private:
-    static LRESULT CALLBACK posted_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-        if (message != WM_APP)
-            return DefWindowProcW(hwnd, message, wparam, lparam);
-        auto* self = reinterpret_cast<Win32FrontEnd*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self)
-            self->run_posted();
-        return 0;
-    }
-
-    HWND make_posted_window() {
-        static const wchar_t* const kClass = L"VemokeepPosted";
-        WNDCLASSW window_class{};
-        window_class.lpfnWndProc = posted_procedure;
-        window_class.hInstance = GetModuleHandleW(nullptr);
-        window_class.lpszClassName = kClass;
-        RegisterClassW(&window_class);
-        HWND hwnd = CreateWindowExW(0, kClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, window_class.hInstance,
-                                    nullptr);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        return hwnd;
-    }
-
-    void run_posted() {
-        std::vector<std::function<void()>> tasks;
-        {
-            const std::lock_guard lock(posted_mutex_);
-            tasks.swap(posted_);
-        }
-        for (auto& task : tasks)
-            events_.call(task);
-    }
-
     std::vector<std::unique_ptr<FormWindow>>::iterator find(const forms::Form& form) {
         return std::find_if(windows_.begin(), windows_.end(),
                             [&form](const auto& window) { return &window->form() == &form; });
@@ -212,9 +167,6 @@ class Win32FrontEnd : public FrontEnd {
     }
 
     win32::ui::EventGuard events_;
-    std::mutex posted_mutex_;
-    std::vector<std::function<void()>> posted_;
-    HWND posted_window_ = make_posted_window();
     ULONGLONG last_pump_ = 0;
     std::vector<std::unique_ptr<FormWindow>> windows_;
     std::vector<std::unique_ptr<FormWindow>> retired_;

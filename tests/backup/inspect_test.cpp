@@ -246,8 +246,8 @@ TEST_F(Inspect, WhatTheCheckFinds) {
 }
 
 TEST_F(Inspect, AStopEndsTheCheckWithNothingKnown) {
-    // Stopped before the first file, and inside the large ones, between two chunks: the other worker, within
-    // its own file, says no more either.
+    // Stopped before the first file, and while the files are hashed: nothing is heard after the stop. (That the
+    // files under way end within a chunk is the workers' own test.)
     auto files = kFiles;
     files["photos/2026/b.jpg"] = std::string(3 << 20, '\x5B');
     for (const std::uint64_t stop_at : {std::uint64_t{0}, std::uint64_t{1} << 20}) {
@@ -257,18 +257,14 @@ TEST_F(Inspect, AStopEndsTheCheckWithNothingKnown) {
         AppHarness::write(keep / "+Vemokeep_2026-12-24" / "notes.txt", "changed");
         const auto before = vk::test::snapshot(h.target);
         int after_stop = -1;
-        std::uint64_t stopped_at = 0;
         const Inspection found = vk::backup::inspect_backup(h.system, "d:\\+Vemokeep", known().at(0),
                                                             [&](std::uint64_t done, std::uint64_t) {
-                                                                if (after_stop < 0 && done >= stop_at)
-                                                                    stopped_at = done;
                                                                 if (after_stop >= 0 || done >= stop_at)
                                                                     ++after_stop;
                                                                 return after_stop < 0;
                                                             });
         EXPECT_TRUE(found.stopped);
         EXPECT_EQ(after_stop, 0) << "no word after the stop";
-        EXPECT_LT(stopped_at, stop_at + vk::platform::Hashing::kChunk) << "heard within the file, chunk by chunk";
         EXPECT_EQ(found.intact, 0u);
         EXPECT_TRUE(found.changed.empty() && found.missing.empty() && found.added.empty());
         EXPECT_EQ(vk::test::snapshot(h.target), before);

@@ -6,8 +6,8 @@
 #include "core/manifest.h"
 #include "core/shell_record.h"
 #include "tests/support/app_harness.h"
-#include "tests/support/quiet_window.h"
 #include "tests/support/forwarding_files.h"
+#include "tests/support/quiet_window.h"
 #include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -44,14 +44,13 @@ class Links : public vk::test::ForwardingFiles {
         ++protections;
         return !refuse_protecting && real_.deny_writing(p);
     }
-    // The listing of one folder failing when told, by no error of the services' own (those the run answers), either
-    // on the test's thread or only on others: the search for the backup to share has a thread of its own.
+    // The listing of one folder failing when told, by no error of the services' own (those the run answers), only
+    // off the test's thread: where the search for the backup to share and the walk of the stick go.
     struct Unhandled {};
     std::string unlistable;
-    bool elsewhere = false;
     using Files::list_folder;
     std::vector<vk::platform::FolderEntry> list_folder(std::string_view p, ShortNames s) override {
-        if (p == unlistable && (std::this_thread::get_id() != home_) == elsewhere)
+        if (p == unlistable && std::this_thread::get_id() != home_)
             throw Unhandled{};
         return real_.list_folder(p, s);
     }
@@ -446,15 +445,14 @@ TEST(LinkUnchanged, EachSharedFileIsProtectedAsItIsReadAndTheRecordCountsWhatWas
     }
 }
 
-// What fails without an answer, in the search for the backup to share or in the walk of the stick beside it,
-// reaches the caller, the search's thread ended either way.
+// What fails without an answer, in the search for the backup to share or in the walk of the stick beside it (both
+// on the workers), reaches the caller, the other ended either way.
 TEST(LinkUnchanged, AFailureOfTheSearchOrOfTheWalkReachesTheCaller) {
     for (const bool in_search : {true, false}) {
         SCOPED_TRACE(in_search ? "the search fails" : "the walk fails");
         Linked t;
         ASSERT_EQ(t.back_up().reason.why, Why::None);
         t.links->unlistable = in_search ? "d:\\+Vemokeep" : "e:\\";
-        t.links->elsewhere = in_search;
         EXPECT_THROW(t.back_up(), Links::Unhandled);
     }
 }

@@ -116,6 +116,34 @@ TEST(Workers, WhatAStepThrowsReachesTheCaller) {
     EXPECT_LT(done.load(), 1000u);
 }
 
+// One work off the calling thread: it runs even when the caller says stop at once (it hears the stop itself), the
+// caller is asked on its own thread while it goes on, and what it throws reaches the caller.
+TEST(Workers, OneWorkOffTheCallerRunsWhateverTheCallerSaysAndItsFailureReachesIt) {
+    const auto caller = std::this_thread::get_id();
+    for (const bool go_on : {true, false}) {
+        SCOPED_TRACE(go_on ? "the caller goes on" : "the caller says stop at once");
+        std::atomic<bool> asked{false}, ran{false};
+        bool elsewhere = false;
+        EXPECT_EQ(vk::backup::while_answering(
+                      [&] {
+                          ran = true;
+                          const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                          while (!asked.load() && std::chrono::steady_clock::now() < give_up)
+                              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                      },
+                      [&] {
+                          elsewhere = elsewhere || std::this_thread::get_id() != caller;
+                          asked = true;
+                          return go_on;
+                      }),
+                  go_on);
+        EXPECT_TRUE(ran.load()) << "the work was dropped";
+        EXPECT_TRUE(asked.load());
+        EXPECT_FALSE(elsewhere) << "asked off the calling thread";
+    }
+    EXPECT_THROW(vk::backup::while_answering([] { throw vk::Error("cannot"); }, [] { return true; }), vk::Error);
+}
+
 namespace {
 
 // Files of many small chunks, each a millisecond; counts the chunks read, of all files.
@@ -130,7 +158,8 @@ struct SlowHashing : vk::platform::Hashing {
         }
         return std::string(32, '\0');
     }
-    Protected sha256_protected_file(std::string_view path, const std::function<bool(std::uint64_t)>& progress) override {
+    Protected sha256_protected_file(std::string_view path,
+                                    const std::function<bool(std::uint64_t)>& progress) override {
         return {sha256_file(path, progress), Protection::Had};
     }
     std::string sha256(std::string_view) override { return std::string(32, '\0'); }
@@ -143,8 +172,8 @@ TEST(Workers, AStopFromTheCallerEndsTheFilesUnderWayWithinAChunk) {
     SlowHashing hashing;
     const std::vector<vk::backup::FileToHash> files(2, {"d:\\big.bin", 1000});
     int asked = 0;
-    const auto digests = vk::backup::hash_files(hashing, files, vk::backup::Heard::OnCaller,
-                                                [&](std::uint64_t, std::uint64_t) { return ++asked < 2; });
+    const auto digests =
+        vk::backup::hash_files(hashing, files, [&](std::uint64_t, std::uint64_t) { return ++asked < 2; });
     EXPECT_TRUE(digests.stopped);
     EXPECT_TRUE(digests.hex.empty());
     EXPECT_LT(hashing.chunks.load(), 500) << "the files were read to their end";
