@@ -68,12 +68,13 @@ void Hauptform::build() {
     auto& drive = add({.name = kDriveList, .kind = Kind::DriveList, .left = 1920, .top = 780, .width = 2415,
                        .height = 360, .tool_tip = drive_hint(Language::German), .tab_index = 2});
     // The list starts on the working directory's drive, as a drive list does.
-    const std::vector<char> letters = system_.drives->letters();
-    const auto current = std::find(letters.begin(), letters.end(), system_.drives->current());
-    const int start = letters.empty() ? -1 : current == letters.end() ? 0 : static_cast<int>(current - letters.begin());
-    drive.set_drive_entries(letters, start, [this](char letter) { return system_.drives->label(letter); });
-    choices_.target = Drive::of(drive.drive());
-    drive.on_change = [this, &drive] { choices_.target = Drive::of(drive.drive()); };
+    std::vector<Drive> drives = system_.drives->list();
+    const auto current = std::find(drives.begin(), drives.end(), system_.drives->current());
+    const int start = drives.empty() ? -1 : current == drives.end() ? 0 : static_cast<int>(current - drives.begin());
+    drive.set_drive_entries(std::move(drives), start,
+                            [this](const Drive& each) { return system_.drives->label(each); });
+    choices_.target = drive.drive();
+    drive.on_change = [this, &drive] { choices_.target = drive.drive(); };
 
     add({.name = "Frame1", .kind = Kind::Frame, .left = 0, .top = 0, .width = 5655, .height = 2715,
          .font = Font{"MS Sans Serif", 8.25}});
@@ -180,13 +181,14 @@ void Hauptform::Set_Language() {
 
 void Hauptform::Restore_Drive() {
     auto& drive = control(kDriveList);
+    const Drive c = *Drive::of("C:\\");
     try {
         // A stored -1, or a position past the end, leaves nothing selected: no guess, drive C.
         if (!formstate::FormINI_Load(system_, *this) || drive.list_index() < 0)
-            drive.set_drive("C:\\");
+            drive.set_drive(c);
     } catch (const Error&) {
         try {
-            drive.set_drive("C:\\");
+            drive.set_drive(c);
         } catch (const Error&) {
             // No drive C on this machine: the list keeps its selection.
         }

@@ -1,6 +1,7 @@
 // The main window's messages and lines, as plain functions of what they say and the language.
 #include "app/outcome_text.h"
 #include "core/backup_changes.h"
+#include "core/drive.h"
 #include "core/text.h"
 #include "forms/fit.h"
 #include "language/texts.h"
@@ -184,10 +185,7 @@ std::string reason_line(Language language, const Reason& r, forms::Toolkit& tool
     text = replaced(text, "{needed}", megabytes(r.needed, decimal_point));
     text = replaced(text, "{free}", megabytes(r.free, decimal_point));
     // One line within the window; the drive written as every text writes a drive.
-    std::string whole = r.path;
-    if (whole.size() > 1 && whole[1] == ':')
-        whole[0] = vk::text::ascii_upper(whole[0]);
-    return forms::fit_path(toolkit, font, text, whole, kReasonLineWidth);
+    return forms::fit_path(toolkit, font, text, Drive::shown_path(r.path), kReasonLineWidth);
 }
 
 // Names without their folder, which the user just chose: the line has two rows.

@@ -73,7 +73,7 @@ StickKey this_stick(const platform::System& system) {
     const auto drive = stick_drive(*system.files);
     if (!drive)
         return {};
-    const platform::Volume volume = system.drives->volume(drive->letter());
+    const platform::Volume volume = system.drives->volume(*drive);
     return {known_identity(system, volume), volume.serial};
 }
 

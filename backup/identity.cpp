@@ -2,6 +2,7 @@
 #include "backup/identity.h"
 #include "backup/catalog.h"
 #include "backup/own_folder.h"
+#include "core/backup_naming.h"
 #include "core/backup_record.h"
 #include "core/error.h"
 #include "core/number.h"
@@ -42,33 +43,33 @@ std::string stick_identity(const platform::System& system, const platform::Volum
     return kept.empty() ? new_identity(system, stick) : kept;
 }
 
-std::string stick_identity_for(const platform::System& system, const platform::Volume& stick,
-                               const platform::Volume& target, const std::string& parent) {
-    const std::string identity = stick_identity(system, stick);
-    if (identity.empty() || !target.ready)
+std::string stick_identity_for(const platform::System& system, const FoundDrive& stick, const FoundDrive& target) {
+    const std::string identity = stick_identity(system, stick.volume);
+    if (identity.empty() || !target.volume.ready)
         return identity;
     std::optional<std::uint64_t> noted;
     try {
-        noted = number::decimal_digits(
-            system.profile->get_string(identity, backup_record::serial_text(target.serial), 32, notes_file(system)));
+        noted = number::decimal_digits(system.profile->get_string(
+            identity, backup_record::serial_text(target.volume.serial), 32, notes_file(system)));
     } catch (const Error&) {
     }
     if (!noted)
         return identity;
-    const auto catalog = read_catalog(*system.files, parent, {identity, stick.serial});
+    const auto catalog =
+        read_catalog(*system.files, naming::parent_folder(target.drive.path()), {identity, stick.volume.serial});
     if (!catalog)
         return identity; // nothing of it there can be pruned or shared either
     const std::uint64_t highest = catalog->next_sequence() - 1;
-    return highest > *noted ? new_identity(system, stick) : identity;
+    return highest > *noted ? new_identity(system, stick.volume) : identity;
 }
 
-void note_last_backup(const platform::System& system, const platform::Volume& target, const std::string& identity,
+void note_last_backup(const platform::System& system, const FoundDrive& target, const std::string& identity,
                       std::uint64_t sequence) {
     if (identity.empty())
         return;
     try {
-        system.profile->write_string(identity, backup_record::serial_text(target.serial), std::to_string(sequence),
-                                     notes_file(system));
+        system.profile->write_string(identity, backup_record::serial_text(target.volume.serial),
+                                     std::to_string(sequence), notes_file(system));
     } catch (const Error&) {
         // Unnoted, a later backup there counts as this stick's, as before the notes.
     }

@@ -19,7 +19,7 @@ constexpr std::uint16_t kPruneFlags =
 } // namespace
 
 Kept keep(const platform::System& system, std::uintptr_t owner, const Destination& destination,
-          std::string_view target_file_system, const Catalog& catalog, unsigned keep) {
+          const FoundDrive& target, const Catalog& catalog, unsigned keep) {
     Kept kept;
     if (keep == 0)
         return kept;
@@ -32,7 +32,7 @@ Kept keep(const platform::System& system, std::uintptr_t owner, const Destinatio
     std::vector<std::string> going;
     for (const auto& d : due) {
         const std::string folder = catalog.path(d);
-        if (!catalog.as_recorded(*system.files, d, target_file_system))
+        if (!catalog.as_recorded(*system.files, d, target.volume.file_system))
             ++kept.changed;
         else if (!system.shell->has_recycle_bin(folder))
             kept.no_recycle_bin = true;

@@ -5,7 +5,6 @@
 #include "backup/name.h"
 #include "platform/system.h"
 #include <cstdint>
-#include <string_view>
 
 namespace vk::backup {
 
@@ -18,10 +17,10 @@ struct Kept {
     bool failed = false;         // some were due, and the shell did not move them all
 };
 
-// When `keep` is not 0: the stick's oldest backups beyond `keep` in `catalog` (those beside `destination`, on a
-// target of `target_file_system`, the new one among them) go to the Recycle Bin through the shell's delete with
-// undo, each only when it still holds what its record says; `owner` owns the shell's dialogs.
+// When `keep` is not 0: the stick's oldest backups beyond `keep` in `catalog` (those beside `destination` on
+// `target`, the new one among them) go to the Recycle Bin through the shell's delete with undo, each only when it
+// still holds what its record says; `owner` owns the shell's dialogs.
 Kept keep(const platform::System& system, std::uintptr_t owner, const Destination& destination,
-          std::string_view target_file_system, const Catalog& catalog, unsigned keep);
+          const FoundDrive& target, const Catalog& catalog, unsigned keep);
 
 } // namespace vk::backup

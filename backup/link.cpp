@@ -68,7 +68,7 @@ std::uint64_t Linking::bytes(const std::vector<File>& files) {
 }
 
 std::optional<Earlier> earlier_backup(const platform::System& system, const Destination& destination,
-                                      const StickKey& stick, std::string_view target_file_system) {
+                                      const StickKey& stick, const FoundDrive& target) {
     if (stick.identity.empty())
         return std::nullopt;
     const auto catalog = read_catalog(*system.files, destination.parent, stick);
@@ -79,7 +79,7 @@ std::optional<Earlier> earlier_backup(const platform::System& system, const Dest
     for (const KnownBackup& backup : catalog->backups) {
         if (backup.folder == destination.name)
             continue;
-        auto tree = catalog->as_recorded(*system.files, backup, target_file_system);
+        auto tree = catalog->as_recorded(*system.files, backup, target.volume.file_system);
         if (!tree)
             continue;
         const auto manifest = read_recorded_manifest(system, destination.parent, backup.record).entries;
@@ -101,11 +101,12 @@ std::optional<Earlier> earlier_backup(const platform::System& system, const Dest
 }
 
 std::optional<Linking> plan_links(platform::Shell& shell, const Walk& walk, const Earlier& earlier,
-                                  std::string_view stick_file_system, std::string_view target_file_system) {
+                                  const FoundDrive& stick, const FoundDrive& target) {
     Linking linking;
     linking.earlier_path = earlier.path;
     const ansi_list::Holds holds = [&shell](char32_t c) { return shell.ansi_holds(c); };
-    Planner planner{holds, stick_file_system, target_file_system, earlier, earlier.record.linking.has_value(), linking};
+    const bool copies_protected = earlier.record.linking.has_value();
+    Planner planner{holds, stick.volume.file_system, target.volume.file_system, earlier, copies_protected, linking};
     std::string relative;
     planner.visit(walk.copied, &earlier.tree, relative);
     if (!planner.listable)
@@ -113,8 +114,9 @@ std::optional<Linking> plan_links(platform::Shell& shell, const Walk& walk, cons
     return linking;
 }
 
-bool compare_contents(platform::Hashing& hashing, Linking& linking, const Earlier& earlier,
-                      const std::string& stick_root, const std::function<bool(unsigned percent)>& answer) {
+bool compare_contents(platform::Hashing& hashing, Linking& linking, const Earlier& earlier, const FoundDrive& stick,
+                      const std::function<bool(unsigned percent)>& answer) {
+    const std::string stick_root = stick.root();
     const std::size_t count = linking.linked.size();
     std::uint64_t total = 0;
     for (const Linking::File& file : linking.linked)
@@ -232,7 +234,7 @@ std::optional<Reason> make_links(platform::System& system, Linking& linking, con
     // Links that failed are copied instead: those must fit too.
     if (!all_linked)
         if (const std::uint64_t needed = Linking::bytes(linking.copied),
-            free = system.drives->volume(destination.drive.letter()).free_bytes;
+            free = system.drives->volume(destination.drive).free_bytes;
             needed > free)
             return Reason{.why = Why::NoSpace, .drive = destination.drive, .needed = needed, .free = free};
     return std::nullopt;
@@ -276,10 +278,11 @@ std::optional<backup_record::Record::Linking> protect_copies(platform::Files& fi
     return backup_record::Record::Linking{linked, paths.size(), linked + protected_copies.load()};
 }
 
-bool copy_changed(platform::Shell& shell, std::uintptr_t owner, const Linking& linking, const std::string& stick_root,
+bool copy_changed(platform::Shell& shell, std::uintptr_t owner, const Linking& linking, const FoundDrive& stick,
                   const Destination& destination) {
     if (linking.copied.empty())
         return true;
+    const std::string stick_root = stick.root();
     std::string from, to;
     for (const Linking::File& file : linking.copied) {
         if (!from.empty()) {

@@ -13,7 +13,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vk::backup {
@@ -28,7 +27,7 @@ struct Earlier {
     std::map<std::string, std::string> digests; // its manifest: manifest path ("a/b.txt") to hex
 };
 std::optional<Earlier> earlier_backup(const platform::System& system, const Destination& destination,
-                                      const StickKey& stick, std::string_view target_file_system);
+                                      const StickKey& stick, const FoundDrive& target);
 
 struct Linking {
     struct File {
@@ -51,14 +50,14 @@ struct Linking {
 // the earlier manifest; the rest are copied. Nothing when some path is one the shell's ANSI entry point cannot
 // be given.
 std::optional<Linking> plan_links(platform::Shell& shell, const Walk& walk, const Earlier& earlier,
-                                  std::string_view stick_file_system, std::string_view target_file_system);
+                                  const FoundDrive& stick, const FoundDrive& target);
 
 // Reads each planned link's stick file and earlier copy on the workers, the copy through a handle that checks its
 // protection and sets it where missing; only a file whose two digests and the earlier manifest's agree, and whose
 // copy is protected, stays linked, with its digest kept. Meanwhile `answer` runs on the calling thread with how
 // far it is (0 to 100); false when it said stop.
-bool compare_contents(platform::Hashing& hashing, Linking& linking, const Earlier& earlier,
-                      const std::string& stick_root, const std::function<bool(unsigned percent)>& answer);
+bool compare_contents(platform::Hashing& hashing, Linking& linking, const Earlier& earlier, const FoundDrive& stick,
+                      const std::function<bool(unsigned percent)>& answer);
 
 // Makes every folder of the new backup and each link; a file whose link fails (FAT or exFAT, its most links,
 // another volume) moves to the copied ones, which must then still fit the target's free space. The refusal: the
@@ -72,7 +71,7 @@ Walk as_linked(const Walk& walk, const Linking& linking);
 
 // The shell's copy of the copied files, each from the stick to its place in the backup, in one call; true
 // at once when there is nothing to copy.
-bool copy_changed(platform::Shell& shell, std::uintptr_t owner, const Linking& linking, const std::string& stick_root,
+bool copy_changed(platform::Shell& shell, std::uintptr_t owner, const Linking& linking, const FoundDrive& stick,
                   const Destination& destination);
 
 // The protect step, once verified, with linking asked for: every file the run copied (each of the walk's when nothing

@@ -8,20 +8,18 @@ namespace vk::backup {
 namespace {
 
 struct Before {
-    const std::string& stick_root;
-    const std::string& backup_path;
-    const Drive& drive;
-    const platform::Volume& target;
+    const std::string& from;
+    const std::string& into;
+    const FoundDrive& target;
     std::uint64_t needed = 0;
     std::optional<Reason> path_reason{};
     std::optional<Reason> fat_reason{};
 
     bool visit(const std::string& path, const Node& node) {
-        if (!path_reason &&
-            !backup_rules::path_fits(backup_rules::backup_path_length(backup_path, path), node.entry.folder))
-            path_reason = Reason{.why = Why::PathTooLong, .path = path::join(stick_root, path), .drive = drive};
-        if (!fat_reason && !node.entry.folder && backup_rules::too_big_for(target.file_system, node.entry.size))
-            fat_reason = Reason{.why = Why::TooBigForFat, .path = path::join(stick_root, path), .drive = drive};
+        if (!path_reason && !backup_rules::path_fits(backup_rules::backup_path_length(into, path), node.entry.folder))
+            path_reason = Reason{.why = Why::PathTooLong, .path = path::join(from, path), .drive = target.drive};
+        if (!fat_reason && !node.entry.folder && backup_rules::too_big_for(target.volume.file_system, node.entry.size))
+            fat_reason = Reason{.why = Why::TooBigForFat, .path = path::join(from, path), .drive = target.drive};
         needed += node.entry.size;
         return true;
     }
@@ -29,20 +27,20 @@ struct Before {
 
 } // namespace
 
-std::optional<Reason> precheck(const std::vector<Node>& copied, const std::string& stick_root,
-                               const std::string& backup_path, const Drive& target_drive,
-                               const platform::Volume& target, std::uint64_t shared) {
-    if (!target.ready)
-        return Reason{.why = Why::NotReady, .drive = target_drive};
-    Before before{stick_root, backup_path, target_drive, target};
+std::optional<Reason> precheck(const std::vector<Node>& copied, const std::string& from, const std::string& into,
+                               const FoundDrive& target, std::uint64_t shared) {
+    const platform::Volume& volume = target.volume;
+    if (!volume.ready)
+        return Reason{.why = Why::NotReady, .drive = target.drive};
+    Before before{from, into, target};
     visit_nodes(copied, [&before](const std::string& path, const Node& node) { return before.visit(path, node); });
     before.needed -= std::min(shared, before.needed);
     if (before.path_reason)
         return before.path_reason;
     if (before.fat_reason)
         return before.fat_reason;
-    if (!backup_rules::fits_free_space(before.needed, target.free_bytes))
-        return Reason{.why = Why::NoSpace, .drive = target_drive, .needed = before.needed, .free = target.free_bytes};
+    if (!backup_rules::fits_free_space(before.needed, volume.free_bytes))
+        return Reason{.why = Why::NoSpace, .drive = target.drive, .needed = before.needed, .free = volume.free_bytes};
     return std::nullopt;
 }
 

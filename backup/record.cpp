@@ -37,12 +37,13 @@ std::vector<std::string> empty_folders(const std::vector<Node>& copied) {
     return found;
 }
 
-Recorded record(const platform::System& system, const Destination& destination, const platform::Volume& stick,
+Recorded record(const platform::System& system, const Destination& destination, const FoundDrive& stick,
                 const std::string& identity, const Content& content) {
     Recorded recorded;
-    if (!stick.ready)
+    const platform::Volume& volume = stick.volume;
+    if (!volume.ready)
         return recorded;
-    auto catalog = read_catalog(*system.files, destination.parent, {identity, stick.serial});
+    auto catalog = read_catalog(*system.files, destination.parent, {identity, volume.serial});
     // Without the other records the sequence is unknown, and a record with a wrong one could make a newer backup
     // count as older: none.
     if (!catalog)
@@ -55,8 +56,8 @@ Recorded record(const platform::System& system, const Destination& destination, 
         .time = two(now.hour) + ":" + two(now.minute) + ":" + two(now.second) + "." + ms,
         .sequence = catalog->next_sequence(),
         .identity = identity,
-        .serial = stick.serial,
-        .label = stick.label,
+        .serial = volume.serial,
+        .label = volume.label,
         .files = content.tally.files,
         .folders = content.tally.folders,
         .bytes = content.tally.bytes,

@@ -4,7 +4,6 @@
 #include "backup/name.h"
 #include "backup/walk.h"
 #include "core/backup_record.h"
-#include "platform/drives.h"
 #include "platform/system.h"
 #include <cstdint>
 #include <optional>
@@ -36,7 +35,7 @@ struct Recorded {
 
 // Writes the record of the complete backup at `destination` of the stick `stick` with `identity`: its sequence
 // one more than the stick's highest there.
-Recorded record(const platform::System& system, const Destination& destination, const platform::Volume& stick,
+Recorded record(const platform::System& system, const Destination& destination, const FoundDrive& stick,
                 const std::string& identity, const Content& content);
 
 } // namespace vk::backup

@@ -44,8 +44,10 @@ RestorePlace restore_place(const platform::System& system, const std::string& pa
     RestorePlace place;
     const std::string backup_path = path::join(parent, backup.folder);
     const std::string folder = without_trailing_separator(chosen);
-    const auto drive = folder.size() >= 2 && folder[1] == ':' ? Drive::of(folder.substr(0, 1)) : std::nullopt;
-    if (!drive || !system.drives->volume(drive->letter()).ready) {
+    const auto drive = Drive::of(folder);
+    if (drive)
+        place.target = FoundDrive::read(*system.drives, *drive);
+    if (!place.target || !place.target->volume.ready) {
         place.refusal = Reason{.why = Why::NotReady, .path = folder, .drive = drive};
         return place;
     }
@@ -90,7 +92,8 @@ Restored restore(const platform::System& system, const std::string& parent, cons
     const RestorePlace place = restore_place(system, parent, backup, chosen);
     if (place.refusal)
         return refused(*place.refusal);
-    const Drive drive = *Drive::of(place.folder.substr(0, 1));
+    const FoundDrive& target = *place.target;
+    const Drive& drive = target.drive;
     const Between between = [&answer] { return answer(0); };
     // The backup as it lies, walked once: what is copied, checked against the place and read back after.
     const Walk walk = walk_stick(*system.files, backup_path, false, between);
@@ -112,7 +115,7 @@ Restored restore(const platform::System& system, const std::string& parent, cons
         from += entry;
         from += '\0';
     }
-    if (auto refusal = precheck(walk.copied, backup_path, place.folder, drive, system.drives->volume(drive.letter())))
+    if (auto refusal = precheck(walk.copied, backup_path, place.folder, target))
         return refused(*refusal);
     if (place.new_folder) {
         try {

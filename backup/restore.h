@@ -3,6 +3,7 @@
 #pragma once
 #include "backup/catalog.h"
 #include "backup/inspect.h"
+#include "backup/name.h"
 #include "backup/reason.h"
 #include "backup/walk.h"
 #include "platform/system.h"
@@ -19,8 +20,9 @@ namespace vk::backup {
 // is there. A refusal when the place lies inside a drive's +Vemokeep or inside the backup, its drive is not ready,
 // or the folder cannot be listed.
 struct RestorePlace {
-    std::string folder;      // fully qualified, without a trailing separator except a root's ("e:\")
-    bool new_folder = false; // made by the restore, beside what the chosen folder holds
+    std::string folder;               // fully qualified, without a trailing separator except a root's ("e:\")
+    bool new_folder = false;          // made by the restore, beside what the chosen folder holds
+    std::optional<FoundDrive> target; // the drive the folder lies on, as found; none for a folder on no drive
     std::optional<Reason> refusal;
 };
 RestorePlace restore_place(const platform::System& system, const std::string& parent, const KnownBackup& backup,

@@ -26,8 +26,7 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
         return refused({.why = Why::NoDrive});
     if (!request.stick)
         return refused({.why = Why::NoStick});
-    const Drive& target = *request.target;
-    const bool onto_stick = target == *request.stick;
+    const bool onto_stick = *request.target == *request.stick;
     const Between between = [&progress] { return progress.carry_on(); };
     const auto answer = [&progress](unsigned percent) {
         progress.hashed(percent);
@@ -35,35 +34,35 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     };
 
     // name
-    const auto destination = name_backup(*system.files, target, system.clock->today(), request.initials);
+    const auto destination = name_backup(*system.files, *request.target, system.clock->today(), request.initials);
     if (!destination)
-        return refused({.why = Why::NoName, .drive = target});
+        return refused({.why = Why::NoName, .drive = request.target});
     outcome.destination = destination;
     progress.reading(Reading::Stick);
-    const platform::Volume stick_volume = system.drives->volume(request.stick->letter());
-    const platform::Volume target_volume = system.drives->volume(target.letter());
+    // Each drive's volume as the run found it, which every step then judges.
+    const FoundDrive source = FoundDrive::read(*system.drives, *request.stick);
+    const FoundDrive target = FoundDrive::read(*system.drives, *request.target);
 
     // identity: before the walk, so that the backup holds the stick's identity file as the stick does, and before
     // anything is shared or pruned. Onto the stick itself no record is made, so no identity is needed.
-    const StickKey stick_key{onto_stick ? std::string()
-                                        : stick_identity_for(system, stick_volume, target_volume, destination->parent),
-                             stick_volume.serial};
+    const StickKey stick_key{onto_stick ? std::string() : stick_identity_for(system, source, target),
+                             source.volume.serial};
 
     // link, its base: found on the target while the stick is walked, two listings at once on the workers. Onto another
     // drive only, where the stick's earlier backups are known by its identity.
     std::optional<Earlier> earlier;
     Stick stick;
-    const bool searching = request.link && !onto_stick && target_volume.ready;
+    const bool searching = request.link && !onto_stick && target.volume.ready;
     std::atomic<bool> stopped{false};
     const bool went_on = on_workers(
         searching ? 2 : 1,
         [&](std::size_t step) {
             if (step == 1) {
-                earlier = earlier_backup(system, *destination, stick_key, target_volume.file_system);
+                earlier = earlier_backup(system, *destination, stick_key, target);
                 return;
             }
             // walk: its own folders on the workers; the window answers through the run's turns here
-            stick = list_stick(system, *request.stick, onto_stick, [&] { return !stopped.load(); });
+            stick = list_stick(system, source.drive, onto_stick, [&] { return !stopped.load(); });
         },
         [&] {
             const bool go_on = between();
@@ -78,14 +77,14 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     // link: what is shared, content deciding (both files read) before anything is written
     std::optional<Linking> linking;
     if (earlier)
-        linking = plan_links(*system.shell, stick.walk, *earlier, stick_volume.file_system, target_volume.file_system);
-    if (linking && !compare_contents(*system.hashing, *linking, *earlier, stick.root, answer))
-        return refused({.why = Why::NotChecked, .drive = target});
+        linking = plan_links(*system.shell, stick.walk, *earlier, source, target);
+    if (linking && !compare_contents(*system.hashing, *linking, *earlier, source, answer))
+        return refused({.why = Why::NotChecked, .drive = target.drive});
     if (linking && linking->earlier_changed > 0)
         outcome.earlier_changed = Outcome::EarlierChanged{earlier->record.folder, linking->earlier_changed};
 
     // precheck
-    if (auto refusal = precheck(stick.walk.copied, stick.root, destination->path(), target, target_volume,
+    if (auto refusal = precheck(stick.walk.copied, source.root(), destination->path(), target,
                                 linking ? Linking::bytes(linking->linked) : 0))
         return refused(*refusal);
 
@@ -100,7 +99,7 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
 
     // copy
     progress.reading(Reading::Nothing);
-    const bool copied = linking ? copy_changed(*system.shell, progress.owner(), *linking, stick.root, *destination)
+    const bool copied = linking ? copy_changed(*system.shell, progress.owner(), *linking, source, *destination)
                                 : copy(*system.shell, progress.owner(), stick.source, *destination);
     // The copy held the thread: what waited meanwhile is answered before verify begins.
     if (!progress.carry_on())
@@ -109,11 +108,11 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     // verify: what the backup must hold, a linked file with its earlier copy's time, a copied one with the stick's
     progress.reading(Reading::Backup);
     const Walk expected = linking ? as_linked(stick.walk, *linking) : stick.walk;
-    const Verdict verdict = verify_backup(*system.files, expected, stick.root, destination->path(), copied, target,
-                                          target_volume.file_system, request.language, between);
+    const Verdict verdict =
+        verify_backup(*system.files, expected, source, *destination, target, copied, request.language, between);
     outcome.reason = verdict.reason;
     // Onto the stick itself no record: the stick changes only inside the new folder.
-    if (verdict.reason.why != Why::None || onto_stick || !stick_volume.ready)
+    if (verdict.reason.why != Why::None || onto_stick || !source.volume.ready)
         return outcome;
 
     // protect (link), once verified: what was copied protected as what was linked is, so a later backup may share any
@@ -121,7 +120,7 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     std::optional<backup_record::Record::Linking> protection;
     if (request.link)
         if (protection = protect_copies(*system.files, linking, stick.walk, *destination, between); !protection)
-            return refused({.why = Why::NotChecked, .drive = target});
+            return refused({.why = Why::NotChecked, .drive = target.drive});
 
     // manifest: the backup as written, read back, while the window says how far it is; the linked files' digests
     // were read in this run, from the stick and from the copy they share
@@ -129,26 +128,25 @@ Outcome run(const Request& request, platform::System& system, Progress& progress
     const Hashed hashed =
         hash_backup(*system.hashing, expected, *destination, answer, linking ? linking->digests : none);
     if (hashed.stopped)
-        return refused({.why = Why::NotChecked, .drive = target});
+        return refused({.why = Why::NotChecked, .drive = target.drive});
     if (!hashed.unreadable.empty())
-        return refused({.why = Why::Unreadable, .path = hashed.unreadable, .drive = target});
+        return refused({.why = Why::Unreadable, .path = hashed.unreadable, .drive = target.drive});
     outcome.due_record = true;
     const auto manifest_sha256 = write_manifest(system, *destination, hashed.entries);
     if (!manifest_sha256)
         outcome.no_manifest = path::join(destination->parent, manifest::file_name(destination->name));
 
     // record, and the stick's note of it
-    const Recorded recorded = record(system, *destination, stick_volume, stick_key.identity,
+    const Recorded recorded = record(system, *destination, source, stick_key.identity,
                                      {tally(stick.walk.copied), verdict.newest, manifest_sha256.value_or(""),
                                       protection, empty_folders(stick.walk.copied)});
     outcome.recorded = recorded.written;
     if (!recorded.written)
         return outcome;
-    note_last_backup(system, target_volume, stick_key.identity, recorded.sequence);
+    note_last_backup(system, target, stick_key.identity, recorded.sequence);
 
     // keep
-    outcome.kept =
-        keep(system, progress.owner(), *destination, target_volume.file_system, recorded.catalog, request.keep);
+    outcome.kept = keep(system, progress.owner(), *destination, target, recorded.catalog, request.keep);
     return outcome;
 }
 

@@ -55,28 +55,29 @@ bool compare(const Node& found, const std::vector<Node>& nodes, std::string& rel
 
 } // namespace
 
-Arrival verify_arrival(platform::Files& files, const std::vector<Node>& copied, const std::string& backup_path,
-                       std::string_view file_system, const Between& between) {
+Arrival verify_arrival(platform::Files& files, const std::vector<Node>& copied, const Destination& destination,
+                       const FoundDrive& target, const Between& between) {
     Arrival arrival;
     // Every folder as the backup should hold it, listed beforehand.
-    const std::optional<Node> found = walk_as_expected(files, backup_path, copied, between);
+    const std::optional<Node> found = walk_as_expected(files, destination.path(), copied, between);
     if (!found) {
         arrival.stopped = true;
         return arrival;
     }
     std::string relative;
-    compare(*found, copied, relative, file_system, between, arrival);
+    compare(*found, copied, relative, target.volume.file_system, between, arrival);
     return arrival;
 }
 
-Verdict verify_backup(platform::Files& files, const Walk& walk, const std::string& stick_root,
-                      const std::string& backup_path, bool copy_succeeded, const Drive& drive,
-                      std::string_view file_system, Language language, const Between& between) {
-    const Arrival arrival = verify_arrival(files, walk.copied, backup_path, file_system, between);
+Verdict verify_backup(platform::Files& files, const Walk& walk, const FoundDrive& stick, const Destination& destination,
+                      const FoundDrive& target, bool copy_succeeded, Language language, const Between& between) {
+    const Drive& drive = target.drive;
+    const std::string stick_root = stick.root();
+    const Arrival arrival = verify_arrival(files, walk.copied, destination, target, between);
     if (arrival.stopped)
         return {Reason{.why = Why::NotChecked, .drive = drive}};
     if (!arrival.missing.empty()) {
-        write_missing_list(files, walk.root, stick_root, backup_path, arrival.missing, language);
+        write_missing_list(files, walk.root, stick_root, destination.path(), arrival.missing, language);
         // What did not arrive tells more than what changed on the way.
         const Missing* first = nullptr;
         std::size_t count = 0;

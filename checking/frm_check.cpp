@@ -3,6 +3,7 @@
 #include "backup/changes.h"
 #include "backup/name.h"
 #include "backup/workers.h"
+#include "core/drive.h"
 #include "core/text.h"
 #include "core/window_names.h"
 #include "forms/fit.h"
@@ -244,13 +245,6 @@ std::string result_text(const backup::Inspection& c, Language language, forms::T
     return lines;
 }
 
-// A drive's letter written as every text writes one.
-std::string shown_path(std::string path) {
-    if (path.size() > 1 && path[1] == ':')
-        path[0] = vk::text::ascii_upper(path[0]);
-    return path;
-}
-
 bool clean(const backup::Inspection& c) {
     return !c.stopped && c.unreadable.empty() && !c.no_manifest && !c.damaged_manifest && !c.linked &&
            c.changed.empty() && c.missing.empty() && c.added.empty() && c.unnamed_missing == 0 && c.unnamed_added == 0;
@@ -272,14 +266,14 @@ std::string refusal_text(const backup::Reason& reason, Language language, forms:
     std::string filled = replaced(line, "{needed}", megabytes(reason.needed, language));
     filled = replaced(filled, "{free}", megabytes(reason.free, language));
     return std::string(text(Message::NotRestored, language)) + "\n" +
-           fitted(toolkit, font, filled, shown_path(reason.path));
+           fitted(toolkit, font, filled, Drive::shown_path(reason.path));
 }
 
 // What a restore did, and what the check after it found.
 std::string restore_text(const backup::Restored& r, Language language, forms::Toolkit& toolkit, const Font& font) {
     if (r.refusal)
         return refusal_text(*r.refusal, language, toolkit, font);
-    const std::string where = shown_path(r.folder);
+    const std::string where = Drive::shown_path(r.folder);
     std::string lines;
     // What happened, then where on a line of its own, fitted.
     const auto line = [&](Message message) {

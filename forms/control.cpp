@@ -1,7 +1,6 @@
 // Control properties and their effects: option groups, list positions, drive selection, change events.
 #include "forms/control.h"
 #include "core/error.h"
-#include "core/text.h"
 #include "core/utf8.h"
 #include <algorithm>
 #include <cmath>
@@ -125,22 +124,21 @@ void Control::set_items(std::vector<std::string> items, int selected) {
     changed(Prop::List);
 }
 
-void Control::set_drive_entries(const std::vector<std::pair<char, std::string>>& drives, int selected) {
-    drive_letters_.clear();
+void Control::set_drive_entries(const std::vector<std::pair<Drive, std::string>>& drives, int selected) {
+    drives_.clear();
     drive_labels_.clear();
     label_of_ = nullptr;
-    for (const auto& [letter, label] : drives) {
-        drive_letters_.push_back(text::ascii_lower(letter));
+    for (const auto& [drive, label] : drives) {
+        drives_.push_back(drive);
         drive_labels_.emplace_back(label);
     }
     set_items(drive_items(), selected);
 }
 
-void Control::set_drive_entries(std::vector<char> letters, int selected, std::function<std::string(char)> label_of) {
-    drive_letters_.clear();
-    for (const char letter : letters)
-        drive_letters_.push_back(text::ascii_lower(letter));
-    drive_labels_.assign(drive_letters_.size(), std::nullopt);
+void Control::set_drive_entries(std::vector<Drive> drives, int selected,
+                                std::function<std::string(const Drive&)> label_of) {
+    drives_ = std::move(drives);
+    drive_labels_.assign(drives_.size(), std::nullopt);
     label_of_ = std::move(label_of);
     read_labels(selected, selected + 1);
     set_items(drive_items(), selected);
@@ -151,7 +149,7 @@ bool Control::read_labels(int first, int last) {
     for (int i = std::max(first, 0); label_of_ && i < last && i < static_cast<int>(drive_labels_.size()); ++i) {
         auto& label = drive_labels_[static_cast<std::size_t>(i)];
         if (!label) {
-            label = label_of_(drive_letters_[static_cast<std::size_t>(i)]);
+            label = label_of_(drives_[static_cast<std::size_t>(i)]);
             read = true;
         }
     }
@@ -160,8 +158,8 @@ bool Control::read_labels(int first, int last) {
 
 std::vector<std::string> Control::drive_items() const {
     std::vector<std::string> items;
-    for (std::size_t i = 0; i < drive_letters_.size(); ++i) {
-        std::string item{drive_letters_[i], ':'};
+    for (std::size_t i = 0; i < drives_.size(); ++i) {
+        std::string item = drives_[i].path();
         if (drive_labels_[i] && !drive_labels_[i]->empty())
             item += " [" + *drive_labels_[i] + "]";
         items.push_back(std::move(item));
@@ -191,22 +189,17 @@ void Control::set_list_index(int index) {
         on_change();
 }
 
-std::string Control::drive() const {
-    if (list_index_ < 0 || list_index_ >= static_cast<int>(drive_letters_.size()))
-        return {};
-    return std::string{drive_letters_[static_cast<std::size_t>(list_index_)], ':'};
+std::optional<Drive> Control::drive() const {
+    if (list_index_ < 0 || list_index_ >= static_cast<int>(drives_.size()))
+        return std::nullopt;
+    return drives_[static_cast<std::size_t>(list_index_)];
 }
 
-void Control::set_drive(std::string_view drive) {
-    if (drive.empty())
+void Control::set_drive(const Drive& drive) {
+    const auto found = std::find(drives_.begin(), drives_.end(), drive);
+    if (found == drives_.end())
         throw Error("device unavailable");
-    const char wanted = text::ascii_lower(drive.front());
-    for (std::size_t i = 0; i < drive_letters_.size(); ++i)
-        if (drive_letters_[i] == wanted) {
-            set_list_index(static_cast<int>(i));
-            return;
-        }
-    throw Error("device unavailable");
+    set_list_index(static_cast<int>(found - drives_.begin()));
 }
 
 Font Control::font() const {

@@ -1,5 +1,6 @@
 // One control of a form: name, array index, kind, place in twips, and the properties of its kind.
 #pragma once
+#include "core/drive.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -166,15 +167,15 @@ class Control {
     int list_count() const { return static_cast<int>(items_.size()); }
     void set_list_index(int index);
 
-    // Drive list: the selected drive as a letter and a colon ("e:"); set from any text that starts with
-    // a drive letter ("C:\"); a letter not in the list is vk::Error.
-    std::string drive() const;
-    void set_drive(std::string_view drive);
-    // Fills a drive list: (lower-case letter, volume label) in the system's order; selects `selected`.
-    void set_drive_entries(const std::vector<std::pair<char, std::string>>& drives, int selected);
+    // Drive list: the selected drive, none when nothing is selected; selecting a drive not in the list is
+    // vk::Error.
+    std::optional<Drive> drive() const;
+    void set_drive(const Drive& drive);
+    // Fills a drive list: (drive, volume label) in the system's order; selects `selected`.
+    void set_drive_entries(const std::vector<std::pair<Drive, std::string>>& drives, int selected);
     // The same with each label read by `label_of` when the list first shows it: the selected drive's at once,
     // another's when it is selected or the list opens. Reading a label may wait seconds for a drive.
-    void set_drive_entries(std::vector<char> letters, int selected, std::function<std::string(char)> label_of);
+    void set_drive_entries(std::vector<Drive> drives, int selected, std::function<std::string(const Drive&)> label_of);
 
     Font font() const; // the effective font
     void set_font(Font font);
@@ -227,9 +228,9 @@ class Control {
     Control* container_ = nullptr;
     int value_ = 0;
     std::vector<std::string> items_;
-    std::vector<char> drive_letters_;
+    std::vector<Drive> drives_;
     std::vector<std::optional<std::string>> drive_labels_; // none: not read yet
-    std::function<std::string(char)> label_of_;
+    std::function<std::string(const Drive&)> label_of_;
     int list_index_ = -1;
     int mouse_pointer_ = kPointerDefault;
 };

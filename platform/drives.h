@@ -1,5 +1,6 @@
 // The system's drives, for the drive list.
 #pragma once
+#include "core/drive.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,19 +20,18 @@ struct Volume {
 class Drives {
   public:
     virtual ~Drives() = default;
-    // The drives' lower-case letters in the system's order (by letter).
-    virtual std::vector<char> letters() = 0;
+    // The drives in the system's order.
+    virtual std::vector<Drive> list() = 0;
     // A drive's volume label (UTF-8), empty when it has none or cannot be read. Reading it may wait for the
     // drive, so the drive list reads a label only when it shows one.
-    virtual std::string label(char letter) = 0;
+    virtual std::string label(const Drive& drive) = 0;
     // Whether the drive is a fixed disk of this machine (not removable, not on the network, not a CD): asking
     // never waits for a medium.
-    virtual bool fixed(char letter) = 0;
-    // The lower-case letter of the working directory's drive.
-    virtual char current() = 0;
-    // The volume of a drive by its letter (either case); never raises a system box for a drive without
-    // a medium, answers not ready instead.
-    virtual Volume volume(char letter) = 0;
+    virtual bool fixed(const Drive& drive) = 0;
+    // The working directory's drive.
+    virtual Drive current() = 0;
+    // A drive's volume; never raises a system box for a drive without a medium, answers not ready instead.
+    virtual Volume volume(const Drive& drive) = 0;
 };
 
 } // namespace vk::platform

@@ -1,5 +1,4 @@
 // The drive list and volumes from the configured drive map, in letter order.
-#include "core/text.h"
 #include "platform/posix/services.h"
 #include <sys/statvfs.h>
 
@@ -7,31 +6,29 @@ namespace vk::platform::posix {
 
 PosixDrives::PosixDrives(const Config& config)
     : folders_(config.drives), volumes_(config.volumes), labels_(config.labels), removable_(config.removable) {
-    const std::string& cwd = config.working_directory;
-    if (cwd.size() >= 2 && cwd[1] == ':')
-        current_ = text::ascii_lower(cwd[0]);
+    if (const auto drive = Drive::of(config.working_directory))
+        current_ = *drive;
 }
 
-std::vector<char> PosixDrives::letters() {
-    std::vector<char> letters;
+std::vector<Drive> PosixDrives::list() {
+    std::vector<Drive> drives;
     for (const auto& entry : folders_)
-        letters.push_back(entry.first);
-    return letters;
+        if (const auto drive = Drive::of(entry.first))
+            drives.push_back(*drive);
+    return drives;
 }
 
-bool PosixDrives::fixed(char letter) {
-    letter = text::ascii_lower(letter);
-    return folders_.contains(letter) && !removable_.contains(letter);
+bool PosixDrives::fixed(const Drive& drive) {
+    return folders_.contains(drive.letter()) && !removable_.contains(drive.letter());
 }
 
-std::string PosixDrives::label(char letter) {
-    letter = text::ascii_lower(letter);
-    const auto found = labels_.find(letter);
-    return found == labels_.end() || !folders_.contains(letter) ? std::string() : found->second;
+std::string PosixDrives::label(const Drive& drive) {
+    const auto found = labels_.find(drive.letter());
+    return found == labels_.end() || !folders_.contains(drive.letter()) ? std::string() : found->second;
 }
 
-Volume PosixDrives::volume(char letter) {
-    letter = text::ascii_lower(letter);
+Volume PosixDrives::volume(const Drive& drive) {
+    const char letter = drive.letter();
     const auto folder = folders_.find(letter);
     if (folder == folders_.end())
         return {};
@@ -42,7 +39,7 @@ Volume PosixDrives::volume(char letter) {
     if (statvfs(folder->second.c_str(), &stats) != 0)
         return volume;
     volume.ready = true;
-    volume.label = label(letter);
+    volume.label = label(drive);
     volume.serial = 0x5EA10000u | static_cast<unsigned char>(letter);
     volume.file_system = "NTFS";
     volume.free_bytes = static_cast<std::uint64_t>(stats.f_bavail) * stats.f_frsize;

@@ -121,18 +121,18 @@ inline constexpr const char* kRecycledInfoPrefix = "I";
 class PosixDrives : public Drives {
   public:
     PosixDrives(const Config& config);
-    std::vector<char> letters() override;
-    std::string label(char letter) override;
-    char current() override { return current_; }
-    bool fixed(char letter) override;
-    Volume volume(char letter) override;
+    std::vector<Drive> list() override;
+    std::string label(const Drive& drive) override;
+    Drive current() override { return current_; }
+    bool fixed(const Drive& drive) override;
+    Volume volume(const Drive& drive) override;
 
   private:
     std::map<char, std::string> folders_;
     std::map<char, Volume> volumes_;
     std::map<char, std::string> labels_;
     std::set<char> removable_;
-    char current_ = 'c';
+    Drive current_ = *Drive::of('c');
 };
 
 class PosixHashing : public Hashing {

@@ -8,34 +8,34 @@
 
 namespace vk::platform::win32 {
 
-std::vector<char> Win32Drives::letters() {
+std::vector<Drive> Win32Drives::list() {
     std::string roots(GetLogicalDriveStringsA(0, nullptr), '\0');
     const DWORD got = GetLogicalDriveStringsA(static_cast<DWORD>(roots.size()), roots.data());
     roots.resize(got < roots.size() ? got : 0);
-    std::vector<char> letters;
+    std::vector<Drive> drives;
     for (std::size_t at = 0; at < roots.size(); at += std::strlen(roots.c_str() + at) + 1)
-        if (text::ascii_letter(roots[at]))
-            letters.push_back(text::ascii_lower(roots[at]));
-    return letters;
+        if (const auto drive = Drive::of(roots[at]))
+            drives.push_back(*drive);
+    return drives;
 }
 
-std::string Win32Drives::label(char letter) {
+std::string Win32Drives::label(const Drive& drive) {
     const QuietErrors quiet;
-    const char root[] = {text::ascii_upper(letter), ':', '\\', 0};
+    const char root[] = {text::ascii_upper(drive.letter()), ':', '\\', 0};
     char label[MAX_PATH + 1] = {};
     if (!GetVolumeInformationA(root, label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0))
         return {};
     return from_ansi(label);
 }
 
-bool Win32Drives::fixed(char letter) {
-    const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', 0};
+bool Win32Drives::fixed(const Drive& drive) {
+    const wchar_t root[] = {static_cast<wchar_t>(drive.letter()), L':', L'\\', 0};
     return GetDriveTypeW(root) == DRIVE_FIXED;
 }
 
-Volume Win32Drives::volume(char letter) {
+Volume Win32Drives::volume(const Drive& drive) {
     const QuietErrors quiet;
-    const wchar_t root[] = {static_cast<wchar_t>(text::ascii_upper(letter)), L':', L'\\', 0};
+    const wchar_t root[] = {static_cast<wchar_t>(text::ascii_upper(drive.letter())), L':', L'\\', 0};
     Volume volume;
     wchar_t label[MAX_PATH + 1] = {};
     wchar_t file_system[MAX_PATH + 1] = {};
@@ -54,13 +54,12 @@ Volume Win32Drives::volume(char letter) {
     return volume;
 }
 
-char Win32Drives::current() {
+Drive Win32Drives::current() {
     const QuietErrors quiet;
     char folder[MAX_PATH + 1] = {};
     const DWORD got = GetCurrentDirectoryA(sizeof folder, folder);
-    if (got == 0 || got > MAX_PATH || folder[1] != ':')
-        return 'c';
-    return text::ascii_lower(folder[0]);
+    const auto drive = got == 0 || got > MAX_PATH ? std::nullopt : Drive::of(std::string_view(folder, got));
+    return drive ? *drive : *Drive::of('c');
 }
 
 } // namespace vk::platform::win32

@@ -64,11 +64,11 @@ class Win32Shell : public Shell {
 
 class Win32Drives : public Drives {
   public:
-    std::vector<char> letters() override;
-    std::string label(char letter) override;
-    char current() override;
-    bool fixed(char letter) override;
-    Volume volume(char letter) override;
+    std::vector<Drive> list() override;
+    std::string label(const Drive& drive) override;
+    Drive current() override;
+    bool fixed(const Drive& drive) override;
+    Volume volume(const Drive& drive) override;
 };
 
 class Win32Hashing : public Hashing {

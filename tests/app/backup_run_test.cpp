@@ -18,7 +18,7 @@ struct Window {
     void back_up(const char* drive) {
         if (!h.program)
             h.start();
-        c("Drive1").set_drive(drive);
+        c("Drive1").set_drive(*vk::Drive::of(drive));
         c("Command1").click();
         ASSERT_TRUE(c("Command3").visible());
     }

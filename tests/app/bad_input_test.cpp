@@ -29,7 +29,8 @@ Outcome run_with_settings(const std::string& content) {
     AppHarness h;
     AppHarness::write(h.settings(), content);
     h.start();
-    return {h.form("Hauptform").control("Drive1").drive(), h.form("frmLanguages").control("Option1").value() != 0};
+    const auto drive = h.form("Hauptform").control("Drive1").drive();
+    return {drive ? drive->path() : "", h.form("frmLanguages").control("Option1").value() != 0};
 }
 
 } // namespace
@@ -71,7 +72,7 @@ TEST(BadSettings, ABadValueLosesNoOtherValue) {
         "[Hauptform]\r\nDrive1=x\r\n[frmLanguages]\r\nOption2=-1\r\nOption1=0\r\n[Other]\r\nK=V\r\n";
     AppHarness::write(h.settings(), content);
     h.start();
-    h.form("Hauptform").control("Drive1").set_drive("d:");
+    h.form("Hauptform").control("Drive1").set_drive(*vk::Drive::of("d:"));
     h.close_main();
     EXPECT_EQ(AppHarness::read(h.settings()),
               "[Hauptform]\r\nDrive1=1\r\n[frmLanguages]\r\nOption2=-1\r\nOption1=0\r\n[Other]\r\nK=V\r\n");
@@ -92,11 +93,11 @@ TEST(BadSettings, MissingOrReadOnlySettingsFolder) {
         AppHarness::write(h.settings(), "[Hauptform]\r\nDrive1=1\r\n");
         fs::permissions(h.settings(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         h.start();
-        h.form("Hauptform").control("Drive1").set_drive("e:");
+        h.form("Hauptform").control("Drive1").set_drive(*vk::Drive::of("e:"));
         h.close_main(); // the write is refused and goes unnoticed
         EXPECT_TRUE(h.program->ended());
         h.start();
-        EXPECT_EQ(h.form("Hauptform").control("Drive1").drive(), "d:");
+        EXPECT_EQ(h.form("Hauptform").control("Drive1").drive(), vk::Drive::of("d:"));
     }
 }
 
@@ -119,7 +120,7 @@ TEST(BadInitials, NeverStopTheProgram) {
         AppHarness h;
         AppHarness::write(h.stick / "+Vemo" / "+Vemokeep" / "+Vemokeep_Initialen.txt", c.content);
         h.start();
-        h.form("Hauptform").control("Drive1").set_drive("d:");
+        h.form("Hauptform").control("Drive1").set_drive(*vk::Drive::of("d:"));
         h.form("Hauptform").control("Command1").click();
         const std::string shown = h.form("frmInitialen").control("Text1").text();
         if (c.what == std::string("binary")) {

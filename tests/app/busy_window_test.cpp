@@ -44,7 +44,7 @@ TEST(BusyWindow, InputDuringTheChecksStartsNothing) {
             AppHarness::write(h.stick / ("folder" + std::to_string(folder)) / "file.txt", "x");
         h.start();
         auto& main = h.form("Hauptform");
-        main.control("Drive1").set_drive("d:");
+        main.control("Drive1").set_drive(*vk::Drive::of("d:"));
         std::vector<std::string> lines; // the checking line at each change, as the window shows it
         bool given = false;
         bool start_offered = false; // the start item not greyed at some pump of the run
@@ -118,7 +118,7 @@ TEST(BusyWindow, InputDuringTheCopyStartsNothingLater) {
     h.system.shell = &pressing;
     h.start();
     auto& main = h.form("Hauptform");
-    main.control("Drive1").set_drive("d:");
+    main.control("Drive1").set_drive(*vk::Drive::of("d:"));
     main.control("Command1").click();
     // The loop takes what still waits.
     for (auto& input : std::vector(h.front_end.waiting_input))

@@ -38,7 +38,7 @@ struct KeepBackups : ::testing::Test {
     // One run of the program: a backup onto `drive`; the completion view's line about older backups.
     std::string back_up(const char* drive = "d:") {
         h.start();
-        c("Drive1").set_drive(drive);
+        c("Drive1").set_drive(*vk::Drive::of(drive));
         c("Command1").click();
         std::string line = c("Label4").visible() ? c("Label4").text() : "";
         outcome = c("Label3").text();
@@ -369,7 +369,7 @@ TEST_F(KeepBackups, TheIdleViewSaysWhenAndWhereTheStickWasLastBackedUp) {
     h.form("frmLanguages").control("Option2").click();
     EXPECT_EQ(h.form("Hauptform").control("Label4").text(), "Zuletzt gesichert: 12.03.2024 auf D:");
     // A run replaces the line with its own.
-    c("Drive1").set_drive("d:");
+    c("Drive1").set_drive(*vk::Drive::of("d:"));
     c("Command1").click();
     EXPECT_NE(c("Label4").text().find("Zuletzt"), 0u);
     h.close_main();

@@ -15,7 +15,7 @@ TEST(LinkOption, ACheckItemAfterKeepBackupsStoredInItsOwnSection) {
     const fs::path keep_folder = h.target / "+Vemokeep";
     const auto back_up = [&h] {
         auto& main = h.form("Hauptform");
-        main.control("Drive1").set_drive("d:");
+        main.control("Drive1").set_drive(*vk::Drive::of("d:"));
         main.control("Command1").click();
     };
 
@@ -75,7 +75,7 @@ TEST(LinkOption, TheWindowSaysHowFarTheReadingIsAndWhichEarlierBackupChanged) {
         auto& main = h.form("Hauptform");
         lines.clear();
         h.front_end.on_pump = [&] { lines.push_back(main.control("Label4").text()); };
-        main.control("Drive1").set_drive("d:");
+        main.control("Drive1").set_drive(*vk::Drive::of("d:"));
         main.control("Command1").click();
         h.front_end.on_pump = nullptr;
         return main.control("Label4").text();

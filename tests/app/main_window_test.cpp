@@ -38,7 +38,7 @@ TEST_F(MainWindow, FirstStartIsEnglishIdleOnDriveC) {
     EXPECT_TRUE(main.visible());
     EXPECT_EQ(main.caption(), " +Vemokeep v1.0");
     EXPECT_EQ(visible(), kIdle);
-    EXPECT_EQ(c("Drive1").drive(), "c:");
+    EXPECT_EQ(c("Drive1").drive(), vk::Drive::of("c:"));
     EXPECT_EQ(c("Label1").text(), "Save Data of your USB-Stick. Backup Folder:");
     EXPECT_EQ(c("Command1").text(), "Start Backup");
     EXPECT_EQ(c("mnuSicherungstarten").text(), "Sa&ve");
@@ -57,7 +57,7 @@ TEST_F(MainWindow, FirstStartIsEnglishIdleOnDriveC) {
 TEST_F(MainWindow, BackupCopiesTheWholeStickIntoTheDatedFolder) {
     h.start();
     const auto before = vk::test::snapshot(h.stick, {"+Vemo/"});
-    c("Drive1").set_drive("d:");
+    c("Drive1").set_drive(*vk::Drive::of("d:"));
     c("Command1").click();
 
     const fs::path backup = h.target / "+Vemokeep" / kDated;
@@ -89,7 +89,7 @@ TEST_F(MainWindow, BackupCopiesTheWholeStickIntoTheDatedFolder) {
 
 TEST_F(MainWindow, FurtherRunsFromTheMenuNumberTheFolder) {
     h.start();
-    c("Drive1").set_drive("d:");
+    c("Drive1").set_drive(*vk::Drive::of("d:"));
     c("Command1").click();
     c("mnuSicherungstarten").click(); // Ctrl+S reaches the same item
     c("mnuSicherungstarten").click();
@@ -103,7 +103,7 @@ TEST_F(MainWindow, FurtherRunsFromTheMenuNumberTheFolder) {
 TEST_F(MainWindow, AnEarlierBackupIsNeverCopiedInto) {
     AppHarness::write(h.target / "+Vemokeep" / kDated / "old.txt", "earlier");
     h.start();
-    c("Drive1").set_drive("d:");
+    c("Drive1").set_drive(*vk::Drive::of("d:"));
     c("Command1").click();
     EXPECT_EQ(vk::test::snapshot(h.target / "+Vemokeep" / kDated),
               (std::map<std::string, std::string>{{"old.txt", "earlier"}}));
@@ -135,7 +135,7 @@ TEST_F(MainWindow, AFailedOrCancelledCopyIsNotReportedAsSuccess) {
 
 TEST_F(MainWindow, ARealCopyFailureShowsTheFailureText) {
     h.start();
-    c("Drive1").set_drive("d:");
+    c("Drive1").set_drive(*vk::Drive::of("d:"));
     // A file where the backup folder's parent must go: the copy cannot make its folder.
     AppHarness::write(h.target / "+Vemokeep", "in the way");
     c("Command1").click();
@@ -147,7 +147,7 @@ TEST_F(MainWindow, EveryWayToCloseStoresTheDriveAndEnds) {
         AppHarness run;
         run.start();
         auto& main = run.form("Hauptform");
-        main.control("Drive1").set_drive("d:");
+        main.control("Drive1").set_drive(*vk::Drive::of("d:"));
         if (std::string(way) == "close box") {
             run.close_main();
         } else if (std::string(way) == "Command3") {
@@ -169,7 +169,7 @@ TEST_F(MainWindow, EveryWayToCloseStoresTheDriveAndEnds) {
                   "[Hauptform]\r\nDrive1=1\r\n[frmLanguages]\r\nOption2=0\r\nOption1=-1\r\n")
             << way;
         run.start();
-        EXPECT_EQ(run.form("Hauptform").control("Drive1").drive(), "d:") << way;
+        EXPECT_EQ(run.form("Hauptform").control("Drive1").drive(), vk::Drive::of("d:")) << way;
     }
 }
 
@@ -194,7 +194,7 @@ TEST_F(MainWindow, RestoreDriveFallbacks) {
         if (!cs.ini.empty())
             AppHarness::write(run.settings(), cs.ini);
         run.start();
-        EXPECT_EQ(run.form("Hauptform").control("Drive1").drive(), cs.expected) << cs.what;
+        EXPECT_EQ(run.form("Hauptform").control("Drive1").drive(), vk::Drive::of(cs.expected)) << cs.what;
         EXPECT_TRUE(run.form("Hauptform").visible()) << cs.what;
     }
 }
@@ -202,7 +202,7 @@ TEST_F(MainWindow, RestoreDriveFallbacks) {
 TEST_F(MainWindow, TheStickItselfAsTarget) {
     h.start();
     const auto before = vk::test::snapshot(h.stick, {"+Vemo/"});
-    c("Drive1").set_drive("e:");
+    c("Drive1").set_drive(*vk::Drive::of("e:"));
     c("Command1").click();
     EXPECT_EQ(vk::test::snapshot(h.stick / "+Vemokeep" / kDated, {"+Vemo/"}), before);
     EXPECT_EQ(vk::test::snapshot(h.stick, {"+Vemo/", "+Vemokeep/"}), before);

@@ -132,9 +132,9 @@ TEST(Catalog, NothingIsKnownWithoutTheFolderOrTheIdentity) {
     h.system.files = &files;
     EXPECT_FALSE(vk::backup::read_catalog(files, "c:\\+Vemokeep", kStick)) << "no +Vemokeep there";
     const int before = files.listings;
-    EXPECT_TRUE(vk::backup::stick_backups(h.system, *vk::Drive::of("d"), {"", kHandMadeSerial}).backups.empty());
+    EXPECT_TRUE(vk::backup::stick_backups(h.system, *vk::Drive::of("d:"), {"", kHandMadeSerial}).backups.empty());
     EXPECT_EQ(files.listings, before) << "a stick without identity reads nothing";
-    EXPECT_EQ(vk::backup::stick_backups(h.system, *vk::Drive::of("d"), kStick).backups.size(), 1u);
+    EXPECT_EQ(vk::backup::stick_backups(h.system, *vk::Drive::of("d:"), kStick).backups.size(), 1u);
 }
 
 TEST(Catalog, ThisStickIsTheIdentityItHasForItsSerial) {
@@ -150,12 +150,13 @@ TEST(Catalog, ThisStickIsTheIdentityItHasForItsSerial) {
     };
     const Case cases[] = {
         {"none yet", [](AppHarness&) {}, false},
-        {"made for its serial", [&](AppHarness& h) { write_identity(h, h.system.drives->volume('e').serial); }, true},
+        {"made for its serial",
+         [&](AppHarness& h) { write_identity(h, h.system.drives->volume(*vk::Drive::of('e')).serial); }, true},
         {"made for another serial: its files copied from another stick",
-         [&](AppHarness& h) { write_identity(h, h.system.drives->volume('e').serial + 1); }, false},
+         [&](AppHarness& h) { write_identity(h, h.system.drives->volume(*vk::Drive::of('e')).serial + 1); }, false},
         {"the program's folder not on a drive",
          [&](AppHarness& h) {
-             write_identity(h, h.system.drives->volume('e').serial);
+             write_identity(h, h.system.drives->volume(*vk::Drive::of('e')).serial);
              h.configure([](auto& config) { config.program_folder = "\\\\server\\share"; });
          },
          false},
@@ -168,7 +169,7 @@ TEST(Catalog, ThisStickIsTheIdentityItHasForItsSerial) {
         EXPECT_EQ(!stick.identity.empty(), c.known);
         if (c.known) {
             EXPECT_EQ(stick.identity.size(), 32u);
-            EXPECT_EQ(stick.serial, h.system.drives->volume('e').serial);
+            EXPECT_EQ(stick.serial, h.system.drives->volume(*vk::Drive::of('e')).serial);
         }
     }
 }

@@ -23,8 +23,8 @@ namespace {
 
 vk::backup::Outcome back_up(AppHarness& h, bool link, unsigned keep) {
     vk::backup::Request request;
-    request.stick = Drive::of("e");
-    request.target = Drive::of("d");
+    request.stick = Drive::of("e:");
+    request.target = Drive::of("d:");
     request.link = link;
     request.keep = keep;
     QuietWindow window;
@@ -101,7 +101,7 @@ TEST(StickIdentity, TheNoteOfTheLastBackupOnEachTarget) {
     ASSERT_EQ(back_up(h, false, 0).reason.why, Why::None);
     const std::string identity = identity_of(h);
     const fs::path note = h.stick / vk::own_folder::file(vk::stick_identity::kLastBackupsName);
-    const std::string serial = vk::backup_record::serial_text(h.system.drives->volume('d').serial);
+    const std::string serial = vk::backup_record::serial_text(h.system.drives->volume(*vk::Drive::of('d')).serial);
     EXPECT_EQ(AppHarness::read(note), "[" + identity + "]\r\n" + serial + "=2\r\n");
     fs::remove(note);
     ASSERT_EQ(back_up(h, false, 0).reason.why, Why::None);
@@ -157,10 +157,12 @@ TEST(StickIdentity, TheIdentityStepMakesANewOneOnlyForALaterBackupThanNoted) {
         bool unlistable = false; // the target's +Vemokeep
     };
     const auto own = [](AppHarness& h, const std::string& identity, const char* folder, std::uint64_t sequence) {
-        vk::test::hand_made_backup(h, 'd', folder, sequence, identity, h.system.drives->volume('e').serial);
+        vk::test::hand_made_backup(h, 'd', folder, sequence, identity,
+                                   h.system.drives->volume(*vk::Drive::of('e')).serial);
     };
     const auto note = [](AppHarness& h, const std::string& identity, std::uint64_t sequence) {
-        vk::backup::note_last_backup(h.system, h.system.drives->volume('d'), identity, sequence);
+        vk::backup::note_last_backup(h.system, vk::backup::FoundDrive::read(*h.system.drives, *Drive::of('d')),
+                                     identity, sequence);
     };
     const Case cases[] = {
         {"no note for the target", [&](AppHarness& h, const std::string& id) { own(h, id, "a", 3); }, Expect::Kept},
@@ -187,7 +189,7 @@ TEST(StickIdentity, TheIdentityStepMakesANewOneOnlyForALaterBackupThanNoted) {
          [&](AppHarness& h, const std::string& id) {
              own(h, id, "a", 3);
              vk::test::hand_made_backup(h, 'd', "x", 9, "FFEEDDCCBBAA99887766554433221100",
-                                        h.system.drives->volume('e').serial);
+                                        h.system.drives->volume(*vk::Drive::of('e')).serial);
              note(h, id, 3);
          },
          Expect::Kept},
@@ -204,7 +206,7 @@ TEST(StickIdentity, TheIdentityStepMakesANewOneOnlyForALaterBackupThanNoted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppHarness h;
-        const std::string identity = vk::backup::stick_identity(h.system, h.system.drives->volume('e'));
+        const std::string identity = vk::backup::stick_identity(h.system, h.system.drives->volume(*vk::Drive::of('e')));
         ASSERT_EQ(identity.size(), 32u) << "made at first, and written";
         ASSERT_EQ(identity_of(h), identity);
         EXPECT_TRUE(h.system.files->attributes("e:\\+Vemo").hidden) << "the program's own folder made, hidden";
@@ -212,8 +214,9 @@ TEST(StickIdentity, TheIdentityStepMakesANewOneOnlyForALaterBackupThanNoted) {
         vk::test::UnlistableFolder files(*h.system.files);
         files.refuse = c.unlistable;
         h.system.files = &files;
-        const std::string now = vk::backup::stick_identity_for(h.system, h.system.drives->volume('e'),
-                                                               h.system.drives->volume('d'), "d:\\+Vemokeep");
+        const std::string now =
+            vk::backup::stick_identity_for(h.system, vk::backup::FoundDrive::read(*h.system.drives, *Drive::of('e')),
+                                           vk::backup::FoundDrive::read(*h.system.drives, *Drive::of('d')));
         if (c.expect == Expect::None) {
             EXPECT_EQ(now, "");
             continue;

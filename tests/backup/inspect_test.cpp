@@ -22,7 +22,7 @@ namespace {
 
 const std::string kIdentity = "3F2A9C0B51E84D7A96C1E0B2D4F60A18";
 constexpr std::uint32_t kSerial = 0x1A2B3C4D;
-const auto kD = *vk::Drive::of("d");
+const auto kD = *vk::Drive::of("d:");
 
 struct Inspect : ::testing::Test {
     AppHarness h;
@@ -117,7 +117,7 @@ TEST_F(Inspect, TheSticksBackupsNewestFirstThoseWithoutAManifestToo) {
     EXPECT_TRUE(vk::backup::stick_backups(h.system, kD, {"", kSerial}).backups.empty())
         << "a stick without identity has none";
     EXPECT_TRUE(vk::backup::stick_backups(h.system, kD, {kIdentity, kSerial + 1}).backups.empty()) << "another volume";
-    EXPECT_TRUE(vk::backup::stick_backups(h.system, *vk::Drive::of("c"), {kIdentity, kSerial}).backups.empty())
+    EXPECT_TRUE(vk::backup::stick_backups(h.system, *vk::Drive::of("c:"), {kIdentity, kSerial}).backups.empty())
         << "no +Vemokeep";
 }
 

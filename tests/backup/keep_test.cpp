@@ -58,15 +58,17 @@ TEST(KeepStep, TheSticksBackupsBeyondTheNewestNGoWhileTheyHoldWhatTheirRecordsSa
         for (const auto& [folder, sequence] : {std::pair{"a", 1}, {"b", 2}, {"c", 3}, {"new", 4}})
             hand_made_backup(h, c.drive, folder, sequence);
         hand_made_backup(h, c.drive, "x", 0, "FFEEDDCCBBAA99887766554433221100");
-        const std::string parent = std::string(1, c.drive) + ":\\+Vemokeep";
+        const vk::Drive drive = *vk::Drive::of(c.drive);
+        const std::string parent = drive.path() + "\\+Vemokeep";
         AppHarness::write(vk::test::keep_folder(h, c.drive) / "a.sha256", "the manifest of a\n");
         const vk::backup::StickKey stick{c.no_identity ? "" : vk::test::kHandMadeIdentity, vk::test::kHandMadeSerial};
         if (c.prepare)
             c.prepare(h);
         const auto catalog = vk::backup::read_catalog(*h.system.files, parent, stick);
         ASSERT_TRUE(catalog);
-        const vk::backup::Destination destination{*vk::Drive::of(std::string(1, c.drive)), parent, "new"};
-        const vk::backup::Kept kept = vk::backup::keep(h.system, 0x1234, destination, "NTFS", *catalog, c.keep);
+        const vk::backup::Destination destination{drive, parent, "new"};
+        const vk::backup::FoundDrive target{drive, {.ready = true, .file_system = "NTFS"}};
+        const vk::backup::Kept kept = vk::backup::keep(h.system, 0x1234, destination, target, *catalog, c.keep);
         EXPECT_EQ(kept.no_identity, c.kept.no_identity);
         EXPECT_EQ(kept.due, c.kept.due);
         EXPECT_EQ(kept.changed, c.kept.changed);

@@ -23,11 +23,11 @@ struct Quiet : vk::backup::Progress {
 const std::string kDated = "+Vemokeep_2024-03-";
 
 // A complete backup of the stick onto `drive`, made on the day of March given at `hour` by the PC's clock.
-void back_up(AppHarness& h, const char* drive, int day, int hour = 10) {
+void back_up(AppHarness& h, char drive, int day, int hour = 10) {
     h.clock.date = {2024, 3, day};
     h.clock.hour = hour;
     vk::backup::Request request;
-    request.stick = Drive::of("e");
+    request.stick = Drive::of("e:");
     request.target = Drive::of(drive);
     request.language = vk::Language::English;
     Quiet quiet;
@@ -63,21 +63,21 @@ TEST(LastBackup, TheHighestSequenceAsRecordedOnEachDriveAndTheLatestAcrossThem) 
     const Case cases[] = {
         {"the PC's clock set back: the newer backup, with the older date",
          [](AppHarness& h) {
-             back_up(h, "d", 12);
-             back_up(h, "d", 1);
+             back_up(h, 'd', 12);
+             back_up(h, 'd', 1);
          },
          "2024-03-01 on D:"},
         {"the newest written into since: the one before",
          [](AppHarness& h) {
-             back_up(h, "d", 9);
-             back_up(h, "d", 12);
+             back_up(h, 'd', 9);
+             back_up(h, 'd', 12);
              AppHarness::write(folder_of(h, 12) / "new work.txt", "saved into the backup");
          },
          "2024-03-09 on D:"},
         {"the newest now a junction to where it was moved: the one before",
          [](AppHarness& h) {
-             back_up(h, "d", 9);
-             back_up(h, "d", 12);
+             back_up(h, 'd', 9);
+             back_up(h, 'd', 12);
              fs::rename(folder_of(h, 12), h.root / "moved");
              fs::create_directory_symlink(h.root / "moved", folder_of(h, 12));
          },
@@ -85,16 +85,16 @@ TEST(LastBackup, TheHighestSequenceAsRecordedOnEachDriveAndTheLatestAcrossThem) 
         {"on FAT, daylight saving changed since: the newest still",
          [](AppHarness& h) {
              on_fat(h);
-             back_up(h, "d", 9);
-             back_up(h, "d", 12);
+             back_up(h, 'd', 9);
+             back_up(h, 'd', 12);
              shift_times(folder_of(h, 9), std::chrono::hours(1));
              shift_times(folder_of(h, 12), std::chrono::hours(1));
          },
          "2024-03-12 on D:"},
         {"one sequence twice on a drive (one record rewritten): the folder whose name sorts later",
          [](AppHarness& h) {
-             back_up(h, "d", 12);
-             back_up(h, "d", 9);
+             back_up(h, 'd', 12);
+             back_up(h, 'd', 9);
              const fs::path ini = folder_of(h, 9).string() + ".ini";
              auto record = vk::backup_record::read(AppHarness::read(ini));
              ASSERT_TRUE(record);
@@ -104,19 +104,19 @@ TEST(LastBackup, TheHighestSequenceAsRecordedOnEachDriveAndTheLatestAcrossThem) 
          "2024-03-12 on D:"},
         {"one day on two drives: the later time, on the drive listed last",
          [](AppHarness& h) {
-             back_up(h, "c", 9, 10);
-             back_up(h, "d", 9, 11);
+             back_up(h, 'c', 9, 10);
+             back_up(h, 'd', 9, 11);
          },
          "2024-03-09 on D:"},
         {"one day on two drives: the later time, on the drive listed first",
          [](AppHarness& h) {
-             back_up(h, "d", 9, 10);
-             back_up(h, "c", 9, 11);
+             back_up(h, 'd', 9, 10);
+             back_up(h, 'c', 9, 11);
          },
          "2024-03-09 on C:"},
         {"the identity kept after the stick's serial changed: its backups are no longer the stick's",
          [](AppHarness& h) {
-             back_up(h, "d", 9);
+             back_up(h, 'd', 9);
              h.configure([](auto& config) {
                  config.volumes['e'] = {.ready = true,
                                         .label = "STICK",

@@ -91,8 +91,8 @@ class CountedHashing : public vk::platform::Hashing {
     std::mutex mutex_;
 };
 
-const auto kD = Drive::of("d");
-const auto kE = Drive::of("e");
+const auto kD = Drive::of("d:");
+const auto kE = Drive::of("e:");
 const std::string kDated = "+Vemokeep_2024-03-09";
 constexpr std::uint64_t kHourTicks = 3600ull * 10'000'000;
 

@@ -38,7 +38,7 @@ TEST(BackupPrecheck, RefusalsBeforeTheCopy) {
     };
     for (const Case& c : cases) {
         const auto reason = vk::backup::precheck(c.copied, "e:\\", "d:\\+Vemokeep\\+Vemokeep_2024-03-09",
-                                                 *vk::Drive::of("d:"), c.target);
+                                                 {*vk::Drive::of("d:"), c.target});
         EXPECT_EQ(reason ? reason->why : Why::None, c.why) << c.what;
         if (reason) {
             EXPECT_EQ(reason->path, c.path) << c.what;

@@ -51,11 +51,11 @@ TEST(RecordStep, TheSequenceFollowsTheSticksHighestThereAndTheCatalogHoldsTheNew
         AppHarness h;
         vk::test::UnlistableFolder files(*h.system.files);
         h.system.files = &files;
-        vk::platform::Volume stick = h.system.drives->volume('e');
-        stick.serial = vk::test::kHandMadeSerial;
+        auto stick = vk::backup::FoundDrive::read(*h.system.drives, *vk::Drive::of('e'));
+        stick.volume.serial = vk::test::kHandMadeSerial;
         fs::create_directories(h.target / "+Vemokeep" / kNew);
-        c.prepare(h, files, stick);
-        const vk::backup::Destination destination{*vk::Drive::of("d"), "d:\\+Vemokeep", kNew};
+        c.prepare(h, files, stick.volume);
+        const vk::backup::Destination destination{*vk::Drive::of("d:"), "d:\\+Vemokeep", kNew};
         vk::backup::Content content{{3, 1, 300}, 133551234567890123ull, std::string(64, 'a')};
         const auto recorded = vk::backup::record(h.system, destination, stick, kHandMadeIdentity, content);
         EXPECT_EQ(recorded.written, c.written);

@@ -34,14 +34,14 @@ struct Restore : ::testing::Test {
     vk::backup::KnownBackup linked_backup() {
         for (int i = 0; i < 2; ++i) {
             vk::backup::Request request;
-            request.stick = Drive::of("e");
-            request.target = Drive::of("d");
+            request.stick = Drive::of("e:");
+            request.target = Drive::of("d:");
             request.link = true;
             QuietWindow window;
             EXPECT_EQ(vk::backup::run(request, h.system, window).reason.why, Why::None);
         }
-        const auto volume = h.system.drives->volume('e');
-        const auto catalog = vk::backup::stick_backups(h.system, *Drive::of("d"), vk::backup::this_stick(h.system));
+        const auto volume = h.system.drives->volume(*vk::Drive::of('e'));
+        const auto catalog = vk::backup::stick_backups(h.system, *Drive::of("d:"), vk::backup::this_stick(h.system));
         EXPECT_EQ(catalog.backups.size(), 2u);
         return catalog.backups.empty() ? vk::backup::KnownBackup{} : catalog.backups.front();
     }

@@ -32,8 +32,8 @@ struct ScriptedWindow : vk::backup::Progress {
 };
 
 const std::string kDated = "+Vemokeep_2024-03-09";
-const auto kD = Drive::of("d");
-const auto kE = Drive::of("e");
+const auto kD = Drive::of("d:");
+const auto kE = Drive::of("e:");
 
 vk::backup::Request asked(std::optional<Drive> stick, std::optional<Drive> target, std::string initials = "",
                           unsigned keep = 0) {

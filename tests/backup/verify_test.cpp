@@ -27,6 +27,12 @@ void copy_keeping_times(const fs::path& from, const fs::path& to) {
             fs::last_write_time(to / fs::relative(entry.path(), from), entry.last_write_time());
 }
 
+// The folder "d:\\copy" on a target of that file system.
+const vk::backup::Destination kCopy{*vk::Drive::of("d:"), "d:", "copy"};
+vk::backup::FoundDrive target(const char* file_system) {
+    return {*vk::Drive::of("d:"), {.ready = true, .file_system = file_system}};
+}
+
 } // namespace
 
 TEST(BackupVerify, EveryEntryMustArriveAsTheSameKindSizeAndTime) {
@@ -74,7 +80,7 @@ TEST(BackupVerify, EveryEntryMustArriveAsTheSameKindSizeAndTime) {
         auto walk = vk::backup::walk_stick(*h.system.files, "e:\\", false, {});
         std::sort(walk.copied.begin(), walk.copied.end(),
                   [](const auto& a, const auto& b) { return a.entry.name < b.entry.name; });
-        EXPECT_EQ(described(vk::backup::verify_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {})),
+        EXPECT_EQ(described(vk::backup::verify_arrival(*h.system.files, walk.copied, kCopy, target("NTFS"), {})),
                   c.missing)
             << c.what;
     }
@@ -90,7 +96,7 @@ TEST(BackupVerify, AFolderOfManyEntriesIsCheckedEntryByEntry) {
     fs::rename(h.target / "copy" / "Many" / "f300.txt", h.target / "copy" / "Many" / "F300.TXT");
     AppHarness::write(h.target / "copy" / "Many" / "f17.txt.tmp", "17");
     const auto walk = vk::backup::walk_stick(*h.system.files, "e:\\", false, {});
-    auto missing = described(vk::backup::verify_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {}));
+    auto missing = described(vk::backup::verify_arrival(*h.system.files, walk.copied, kCopy, target("NTFS"), {}));
     std::sort(missing.begin(), missing.end());
     EXPECT_EQ(missing, (std::vector<std::string>{"Many\\f17.txt missing", "Many\\f250.txt other size"}));
 }
@@ -102,9 +108,9 @@ TEST(BackupVerify, TimesWithinWhatTheTargetKeeps) {
     // FAT keeps even seconds: a copy a second off is the same time there, and not on NTFS.
     fs::last_write_time(h.target / "copy" / "a.txt", fs::last_write_time(h.stick / "a.txt") + std::chrono::seconds(1));
     const auto walk = vk::backup::walk_stick(*h.system.files, "e:\\", false, {});
-    EXPECT_EQ(described(vk::backup::verify_arrival(*h.system.files, walk.copied, "d:\\copy", "FAT32", {})),
+    EXPECT_EQ(described(vk::backup::verify_arrival(*h.system.files, walk.copied, kCopy, target("FAT32"), {})),
               std::vector<std::string>{});
-    EXPECT_EQ(described(vk::backup::verify_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {})),
+    EXPECT_EQ(described(vk::backup::verify_arrival(*h.system.files, walk.copied, kCopy, target("NTFS"), {})),
               std::vector<std::string>{"a.txt changed"});
 }
 
@@ -134,7 +140,7 @@ TEST(BackupVerify, WhatIsMissingAboveAFolderLeavesTheFoldersAfterIt) {
         auto walk = vk::backup::walk_stick(*h.system.files, "e:\\", false, {});
         std::sort(walk.copied.begin(), walk.copied.end(),
                   [](const auto& a, const auto& b) { return a.entry.name < b.entry.name; });
-        EXPECT_EQ(described(vk::backup::verify_arrival(*h.system.files, walk.copied, "d:\\copy", "NTFS", {})),
+        EXPECT_EQ(described(vk::backup::verify_arrival(*h.system.files, walk.copied, kCopy, target("NTFS"), {})),
                   c.missing)
             << c.what;
     }

@@ -28,7 +28,7 @@ struct BackupsWindow : ::testing::Test {
     vk::forms::Control& c(const char* name) { return h.form("frmCheck").control(name); }
     void back_up() {
         h.start();
-        main().control("Drive1").set_drive("d:");
+        main().control("Drive1").set_drive(*vk::Drive::of("d:"));
         main().control("Command1").click();
         h.close_main();
     }
@@ -47,7 +47,7 @@ struct BackupsWindow : ::testing::Test {
     void open(const char* settings = kEnglish) {
         AppHarness::write(h.settings(), settings);
         h.start();
-        main().control("Drive1").set_drive("d:");
+        main().control("Drive1").set_drive(*vk::Drive::of("d:"));
         main().control("mnuSicherungpruefen").click();
     }
 };

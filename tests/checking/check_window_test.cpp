@@ -82,7 +82,7 @@ struct CheckWindow : ::testing::Test {
     void back_up(int runs = 1) {
         for (int run = 0; run < runs; ++run) {
             h.start();
-            main().control("Drive1").set_drive("d:");
+            main().control("Drive1").set_drive(*vk::Drive::of("d:"));
             main().control("Command1").click();
             h.close_main();
         }
@@ -92,7 +92,7 @@ struct CheckWindow : ::testing::Test {
         if (settings)
             AppHarness::write(h.settings(), settings);
         h.start();
-        main().control("Drive1").set_drive("d:");
+        main().control("Drive1").set_drive(*vk::Drive::of("d:"));
         main().control("mnuSicherungpruefen").click();
         return *h.find("frmCheck");
     }
@@ -189,7 +189,7 @@ TEST_F(CheckWindow, FollowsLanguageChangesOnlyWhileLoaded) {
     languages.control("Option2").click();
     EXPECT_FALSE(h.find("frmCheck")->loaded()) << "the broadcast must not load it";
     languages.control("Option1").click();
-    main().control("Drive1").set_drive("d:");
+    main().control("Drive1").set_drive(*vk::Drive::of("d:"));
     main().control("mnuSicherungpruefen").click();
     EXPECT_EQ(check(), intact());
     languages.control("Option2").click();

@@ -228,16 +228,19 @@ TEST_F(Fixture, ListPositionsAndDrives) {
     EXPECT_THROW(list.set_list_index(-2), vk::Error);
 
     auto& drive = form.control("Drive");
-    drive.set_drive_entries({{'c', ""}, {'D', "DATA"}, {'e', "STICK"}}, 0);
+    const auto d = [](const char* path) { return *vk::Drive::of(path); };
+    drive.set_drive_entries({{d("c:"), ""}, {d("D:"), "DATA"}, {d("e:"), "STICK"}}, 0);
     EXPECT_EQ(drive.items()[1], "d: [DATA]");
-    EXPECT_EQ(drive.drive(), "c:");
-    drive.set_drive("E:\\");
+    EXPECT_EQ(drive.drive(), d("c:"));
+    drive.set_drive(d("E:\\"));
     EXPECT_EQ(drive.list_index(), 2);
-    EXPECT_EQ(drive.drive(), "e:");
+    EXPECT_EQ(drive.drive(), d("e:"));
     drive.set_list_index(1);
-    EXPECT_EQ(drive.drive(), "d:");
-    EXPECT_THROW(drive.set_drive("q:"), vk::Error);
-    EXPECT_EQ(drive.drive(), "d:");
+    EXPECT_EQ(drive.drive(), d("d:"));
+    EXPECT_THROW(drive.set_drive(d("q:")), vk::Error);
+    EXPECT_EQ(drive.drive(), d("d:"));
+    drive.set_list_index(-1);
+    EXPECT_EQ(drive.drive(), std::nullopt) << "nothing selected";
 }
 
 // A label is read when the list first shows it, once: the selected drive's, then another's as it is selected or
@@ -245,29 +248,32 @@ TEST_F(Fixture, ListPositionsAndDrives) {
 TEST_F(Fixture, DriveLabelsAreReadWhenShown) {
     auto& drive = form.control("Drive");
     std::string read;
-    const std::map<char, std::string> labels{{'c', "SYS"}, {'d', ""}, {'e', "STICK"}, {'f', "F"}};
-    drive.set_drive_entries({'C', 'd', 'e', 'f'}, 2, [&](char letter) {
-        read += letter;
-        return labels.at(letter);
+    const std::map<std::string, std::string> labels{{"c:", "SYS"}, {"d:", ""}, {"e:", "STICK"}, {"f:", "F"}};
+    std::vector<vk::Drive> drives;
+    for (const char* path : {"C:", "d:", "e:", "f:"})
+        drives.push_back(*vk::Drive::of(path));
+    drive.set_drive_entries(drives, 2, [&](const vk::Drive& each) {
+        read += each.path();
+        return labels.at(each.path());
     });
-    EXPECT_EQ(read, "e");
+    EXPECT_EQ(read, "e:");
     EXPECT_EQ(drive.items(), (std::vector<std::string>{"c:", "d:", "e: [STICK]", "f:"}));
     int lists = 0;
     observer.on_control = [&](Control& control, Prop prop) { lists += &control == &drive && prop == Prop::List; };
     drive.set_list_index(0);
-    EXPECT_EQ(read, "ec");
+    EXPECT_EQ(read, "e:c:");
     EXPECT_EQ(drive.items()[0], "c: [SYS]");
     EXPECT_EQ(lists, 1);
-    drive.set_drive("E:\\");
+    drive.set_drive(*vk::Drive::of("E:\\"));
     drive.drop_down();
-    EXPECT_EQ(read, "ecdf");
+    EXPECT_EQ(read, "e:c:d:f:");
     EXPECT_EQ(drive.items(), (std::vector<std::string>{"c: [SYS]", "d:", "e: [STICK]", "f: [F]"}));
     EXPECT_EQ(lists, 2);
     drive.drop_down();
     drive.set_list_index(1);
-    EXPECT_EQ(read, "ecdf") << "each label once";
+    EXPECT_EQ(read, "e:c:d:f:") << "each label once";
     EXPECT_EQ(lists, 2);
-    EXPECT_EQ(drive.drive(), "d:");
+    EXPECT_EQ(drive.drive(), vk::Drive::of("d:"));
 }
 
 TEST_F(Fixture, TypingIsCutToMaxLengthInCharactersAndRaisesChange) {

@@ -97,7 +97,7 @@ TEST_F(Initials, TypedUnsavedInitialsNameTheBackup) {
     h.start();
     h.form("frmInitialen").show();
     c("Text1").type_text("AB");
-    h.form("Hauptform").control("Drive1").set_drive("d:");
+    h.form("Hauptform").control("Drive1").set_drive(*vk::Drive::of("d:"));
     h.form("Hauptform").control("Command1").click();
     EXPECT_TRUE(fs::is_directory(h.target / "+Vemokeep" / "+Vemokeep_2024-03-09_AB"));
     h.form("Hauptform").control("mnuSicherungstarten").click();

@@ -126,7 +126,7 @@ TEST(LanguageWindow, ClosingItStoresBothOptionsAndTheNextStartShowsTheChoice) {
               "[frmLanguages]\r\nOption2=-1\r\nOption1=0\r\n[Hauptform]\r\nDrive1=0\r\n");
     h.start();
     EXPECT_EQ(texts(h), kGerman);
-    EXPECT_EQ(h.form("Hauptform").control("Drive1").drive(), "c:");
+    EXPECT_EQ(h.form("Hauptform").control("Drive1").drive(), vk::Drive::of("c:"));
 }
 
 TEST(LanguageWindow, ReopenedAfterClosingItRestoresTheStoredChoice) {

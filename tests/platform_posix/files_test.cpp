@@ -199,28 +199,28 @@ TEST(Cp1252, EveryByteRoundTrips) {
 
 TEST_F(Files, ProgramFolderDrivesAndScreenComeFromTheConfig) {
     EXPECT_EQ(system.files->program_folder(), "e:\\");
-    EXPECT_EQ(system.drives->letters(), (std::vector<char>{'d', 'e'}));
-    EXPECT_EQ(system.drives->label('d'), "");
-    EXPECT_EQ(system.drives->label('E'), "STICK");
-    EXPECT_EQ(system.drives->label('q'), "");
+    EXPECT_EQ(system.drives->list(), (std::vector<Drive>{*Drive::of('d'), *Drive::of('e')}));
+    EXPECT_EQ(system.drives->label(*Drive::of('d')), "");
+    EXPECT_EQ(system.drives->label(*Drive::of('E')), "STICK");
+    EXPECT_EQ(system.drives->label(*Drive::of('q')), "");
     EXPECT_EQ(system.screen->size_twips().width, 15360);
     EXPECT_EQ(system.screen->size_twips().height, 11520);
 }
 
 TEST_F(Files, VolumesComeFromTheConfigOrTheFolderItself) {
-    const platform::Volume e_volume = system.drives->volume('E');
+    const platform::Volume e_volume = system.drives->volume(*Drive::of('E'));
     EXPECT_TRUE(e_volume.ready);
     EXPECT_EQ(e_volume.label, "STICK");
     EXPECT_EQ(e_volume.file_system, "NTFS");
     EXPECT_GT(e_volume.total_bytes, 0u);
-    EXPECT_NE(e_volume.serial, system.drives->volume('d').serial);
-    EXPECT_FALSE(system.drives->volume('x').ready) << "an unmapped drive";
+    EXPECT_NE(e_volume.serial, system.drives->volume(*Drive::of('d')).serial);
+    EXPECT_FALSE(system.drives->volume(*Drive::of('x')).ready) << "an unmapped drive";
 
     auto config = config_for(e, d);
     config.volumes['d'] = {
         .ready = true, .label = "", .serial = 7, .file_system = "FAT32", .free_bytes = 10, .total_bytes = 100};
     platform::posix::PosixServices fat{config};
-    const platform::Volume d_volume = fat.system().drives->volume('d');
+    const platform::Volume d_volume = fat.system().drives->volume(*Drive::of('d'));
     EXPECT_EQ(d_volume.file_system, "FAT32");
     EXPECT_EQ(d_volume.free_bytes, 10u);
     EXPECT_EQ(d_volume.serial, 7u);

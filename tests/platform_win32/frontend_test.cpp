@@ -152,7 +152,8 @@ class Sampler : public forms::Form {
             if (on_exit)
                 on_exit();
         };
-        control("cboDrive").set_drive_entries({{'c', "System"}, {'d', ""}, {'e', "Stick"}}, 0);
+        control("cboDrive")
+            .set_drive_entries({{*Drive::of("c:"), "System"}, {*Drive::of("d:"), ""}, {*Drive::of("e:"), "Stick"}}, 0);
     }
     void on_close_request() override {
         ++close_requests;
@@ -469,7 +470,7 @@ TEST_F(Win32FrontEnd, ModelChangesShowInTheWindows) {
     form->control("lstItems").set_items({"a", "b", "c"}, 2);
     EXPECT_EQ(SendMessageA(hwnd("lstItems"), LB_GETCOUNT, 0, 0), 3);
     EXPECT_EQ(SendMessageA(hwnd("lstItems"), LB_GETCURSEL, 0, 0), 2);
-    form->control("cboDrive").set_drive("e:");
+    form->control("cboDrive").set_drive(*Drive::of("e:"));
     EXPECT_EQ(text_of(hwnd("cboDrive")), "e: [Stick]");
     form->control("prgDone").set_value(40);
     EXPECT_EQ(SendMessageA(hwnd("prgDone"), PBM_GETPOS, 0, 0), 40);
@@ -526,15 +527,17 @@ TEST_F(Win32FrontEnd, InputReachesTheModel) {
 
     SendMessageA(hwnd("cboDrive"), CB_SETCURSEL, 1, 0);
     send_command(hwnd("cboDrive"), CBN_SELCHANGE);
-    EXPECT_EQ(form->control("cboDrive").drive(), "d:");
+    EXPECT_EQ(form->control("cboDrive").drive(), Drive::of("d:"));
     // Labels read as the list opens fill it before it shows.
-    form->control("cboDrive").set_drive_entries({'c', 'd'}, 0, [](char letter) { return std::string(1, letter); });
+    form->control("cboDrive").set_drive_entries({*Drive::of("c:"), *Drive::of("d:")}, 0, [](const Drive& drive) {
+        return drive.shown();
+    });
     char item[32] = {};
     SendMessageA(hwnd("cboDrive"), CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(item));
     EXPECT_STREQ(item, "d:");
     send_command(hwnd("cboDrive"), CBN_DROPDOWN);
     SendMessageA(hwnd("cboDrive"), CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(item));
-    EXPECT_STREQ(item, "d: [d]");
+    EXPECT_STREQ(item, "d: [D:]");
 
     // A disabled control's window reports nothing the model would take.
     form->control("cmdGo").set_enabled(false);

@@ -1,14 +1,17 @@
 // The real Win32 services under Wine: a shell copy of a whole tree, files, profile strings, drives.
+#include "core/drive.h"
 #include "core/error.h"
 #include "core/shell_record.h"
 #include "platform/system.h"
 #include "platform/win32/ansi.h"
 #include "platform/win32/handles.h"
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <windows.h>
@@ -323,39 +326,28 @@ TEST_F(Win32Services, ProfileStringsKeepToTheBuffer) {
 }
 
 TEST_F(Win32Services, DrivesIncludeC) {
-    const auto drives = sys_.drives->letters();
+    const auto drives = sys_.drives->list();
     ASSERT_FALSE(drives.empty());
-    bool c = false;
-    for (std::size_t i = 0; i < drives.size(); ++i) {
-        EXPECT_TRUE(drives[i] >= 'a' && drives[i] <= 'z') << drives[i];
-        if (i > 0) {
-            EXPECT_LT(drives[i - 1], drives[i]);
-        }
-        c = c || drives[i] == 'c';
-    }
-    EXPECT_TRUE(c);
-    // A label is the volume's, in either case of the letter.
-    EXPECT_EQ(sys_.drives->label('c'), sys_.drives->volume('c').label);
-    EXPECT_EQ(sys_.drives->label('C'), sys_.drives->label('c'));
+    const Drive c = *Drive::of('c');
+    for (std::size_t i = 1; i < drives.size(); ++i)
+        EXPECT_LT(drives[i - 1].letter(), drives[i].letter()) << "in the system's order";
+    EXPECT_NE(std::find(drives.begin(), drives.end(), c), drives.end());
+    EXPECT_EQ(sys_.drives->label(c), sys_.drives->volume(c).label) << "a label is the volume's";
 }
 
 TEST_F(Win32Services, VolumeOfCIsReadyAndAMissingDriveIsNot) {
-    const platform::Volume c = sys_.drives->volume('C');
+    const platform::Volume c = sys_.drives->volume(*Drive::of('c'));
     EXPECT_TRUE(c.ready);
     EXPECT_FALSE(c.file_system.empty());
     EXPECT_GT(c.total_bytes, 0u);
     EXPECT_LE(c.free_bytes, c.total_bytes);
-    EXPECT_EQ(sys_.drives->volume('c').serial, c.serial) << "either case names the drive";
-    char missing = 0;
-    for (char letter = 'z'; letter > 'c' && !missing; --letter) {
-        bool listed = false;
-        for (const char drive : sys_.drives->letters())
-            listed = listed || drive == letter;
-        if (!listed)
-            missing = letter;
-    }
-    ASSERT_NE(missing, 0);
-    EXPECT_FALSE(sys_.drives->volume(missing).ready) << missing;
+    const auto drives = sys_.drives->list();
+    std::optional<Drive> missing;
+    for (char letter = 'z'; letter > 'c' && !missing; --letter)
+        if (std::find(drives.begin(), drives.end(), *Drive::of(letter)) == drives.end())
+            missing = Drive::of(letter);
+    ASSERT_TRUE(missing);
+    EXPECT_FALSE(sys_.drives->volume(*missing).ready) << missing->path();
 }
 
 // Start-up leaves COM alone; the first shell call enters a single-threaded apartment on its thread, which the
