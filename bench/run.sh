@@ -347,7 +347,7 @@ for t in sorted({k[0] for k in values}):
         goal_text = f">= {-goal:.0f}" if goal and goal < 0 else f"<= {goal:.2f}" if goal else ""
         print(f"{t:7} {name:38} {num(med(t, ours, key), 10)} {num(med_sum(t, base, key), 10)} {num(r, 6, 2)} "
               f"{goal_text:>7}  {what}")
-    print(f"{t:7} {'exe size (KB)':36} {num(med(t, 'exe', 'size') / 1024, 10)} {'':10} {'':6} {'<= 1024':>7}")
+    print(f"{t:7} {'exe size (KB)':36} {num(med(t, 'exe', 'size') / 1024, 10)} {'':10} {'':6} {'<= 512':>7}")
 for (t, what, key), got in sorted(values.items()):
     if key == "files":
         want = values.get((t, what, "want"), {})

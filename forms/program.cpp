@@ -8,9 +8,9 @@ Program::Program(Observer& observer, Toolkit& toolkit, std::function<Extent()> s
     : observer_(observer), toolkit_(toolkit), screen_(std::move(screen)) {}
 
 Form* Program::find(std::string_view name) const {
-    for (const auto& f : forms_)
-        if (f->name() == name)
-            return f.get();
+    for (const auto& added : forms_)
+        if (added.form->name() == name)
+            return added.form.get();
     return nullptr;
 }
 
@@ -20,6 +20,14 @@ Form& Program::form(std::string_view name) {
         throw Error("no form " + std::string(name));
     f->load();
     return *f;
+}
+
+Form& Program::form(std::string_view name, const char* kind) {
+    Form& f = form(name);
+    for (const auto& added : forms_)
+        if (added.form.get() == &f && added.kind != kind)
+            throw Error("form " + std::string(name) + " is of another class");
+    return f;
 }
 
 void Program::retire(std::vector<std::unique_ptr<Control>> controls) {
@@ -40,17 +48,17 @@ Program::Work::~Work() {
 void Program::tell_work_changed() {
     if (ended_)
         return;
-    for (const auto& f : forms_)
-        if (f->loaded())
-            f->on_work_changed();
+    for (const auto& added : forms_)
+        if (added.form->loaded())
+            added.form->on_work_changed();
 }
 
 void Program::end() {
     if (ended_)
         return;
     ended_ = true;
-    for (const auto& f : forms_)
-        f->unload();
+    for (const auto& added : forms_)
+        added.form->unload();
     observer_.end_program();
 }
 

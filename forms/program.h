@@ -22,7 +22,7 @@ class Program final : public FormHost {
     template <class F, class... Args> F& add(Args&&... args) {
         auto form = std::make_unique<F>(*this, std::forward<Args>(args)...);
         F& ref = *form;
-        forms_.push_back(std::move(form));
+        forms_.push_back({std::move(form), &kKind<F>});
         return ref;
     }
 
@@ -30,7 +30,8 @@ class Program final : public FormHost {
     Form& form(std::string_view name);
     // The form of that name without loading it; null for an unknown name.
     Form* find(std::string_view name) const;
-    template <class F> F& get(std::string_view name) { return dynamic_cast<F&>(form(name)); }
+    // The form of that name as the class it was added as, loaded; vk::Error for an unknown name or another class.
+    template <class F> F& get(std::string_view name) { return static_cast<F&>(form(name, &kKind<F>)); }
 
     Extent screen_size() const override { return screen_(); }
 
@@ -62,10 +63,18 @@ class Program final : public FormHost {
     Observer& observer() const override { return observer_; }
     Toolkit& toolkit() const override { return toolkit_; }
 
+    // A form's class, known without run-time type information (the Windows build has none): one address a class.
+    template <class F> static constexpr char kKind = 0;
+    struct Added {
+        std::unique_ptr<Form> form;
+        const char* kind;
+    };
+    Form& form(std::string_view name, const char* kind);
+
     Observer& observer_;
     Toolkit& toolkit_;
     std::function<Extent()> screen_;
-    std::vector<std::unique_ptr<Form>> forms_;
+    std::vector<Added> forms_;
     bool ended_ = false;
     int working_ = 0;
     void tell_work_changed();

@@ -194,6 +194,15 @@ TEST_F(Fixture, ArrowsMoveThroughTheGroupInTabOrderSelectingAndWrapping) {
     EXPECT_EQ(f.control("Check").value(), 0);
 }
 
+TEST_F(Fixture, GetGivesAFormAsTheClassItWasAddedAsLoadedAndRefusesAnother) {
+    auto& grouped = program.add<Grouped>();
+    EXPECT_EQ(&program.get<Sample>("frmSample"), &form);
+    EXPECT_TRUE(form.loaded());
+    EXPECT_EQ(&program.get<Grouped>("frmGrouped"), &grouped);
+    EXPECT_THROW(program.get<Grouped>("frmSample"), vk::Error);
+    EXPECT_THROW(program.get<Sample>("frmNone"), vk::Error);
+}
+
 TEST_F(Fixture, CheckBoxRefusesValuesOutsideItsRange) {
     auto& check = form.control("Check");
     check.set_value(2);
