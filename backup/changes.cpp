@@ -1,8 +1,10 @@
 // Comparing two of a stick's backups.
 #include "backup/changes.h"
 #include "backup/manifest.h"
+#include "backup/workers.h"
 #include "core/manifest.h"
 #include "core/path.h"
+#include <atomic>
 #include <unordered_map>
 
 namespace vk::backup {
@@ -20,12 +22,8 @@ std::optional<std::vector<backup_changes::File>> manifest_files(const platform::
     return files;
 }
 
-// The listing's size and time put beside each manifest file; false when the folder cannot be listed.
-bool listed(const platform::System& system, const std::string& parent, const KnownBackup& backup,
-            std::vector<backup_changes::File>& files, const Between& between) {
-    const Walk walk = walk_stick(*system.files, path::join(parent, backup.folder), false, between);
-    if (!walk.unreadable.empty() || walk.stopped)
-        return false;
+// The listing's size and time put beside each manifest file.
+void put_listing(const Walk& walk, std::vector<backup_changes::File>& files) {
     std::unordered_map<std::string, const platform::FolderEntry*> by_path;
     std::vector<std::pair<std::string, platform::FolderEntry>> all;
     for_each_file(walk.copied, [&](const std::string& path, const platform::FolderEntry& entry) {
@@ -38,7 +36,6 @@ bool listed(const platform::System& system, const std::string& parent, const Kno
             file.size = it->second->size;
             file.modified = it->second->modified;
         }
-    return true;
 }
 
 } // namespace
@@ -46,11 +43,34 @@ bool listed(const platform::System& system, const std::string& parent, const Kno
 std::optional<backup_changes::Changes> changes_between(const platform::System& system, const std::string& parent,
                                                        const KnownBackup& older, const KnownBackup& newer,
                                                        const Between& between) {
-    auto before = manifest_files(system, parent, older), after = manifest_files(system, parent, newer);
-    if (!before || !after || !listed(system, parent, older, *before, between) ||
-        !listed(system, parent, newer, *after, between))
+    // Both manifests read and both backups listed side by side: each of the four waits on the file system.
+    const KnownBackup* const backups[2] = {&older, &newer};
+    std::optional<std::vector<backup_changes::File>> files[2];
+    Walk walks[2];
+    std::atomic<bool> stopped{false};
+    const bool went_on = on_workers(
+        4,
+        [&](std::size_t step) {
+            const std::size_t which = step % 2;
+            if (step < 2)
+                files[which] = manifest_files(system, parent, *backups[which]);
+            else
+                walks[which] = walk_stick(*system.files, path::join(parent, backups[which]->folder), false,
+                                          [&] { return !stopped.load(); });
+        },
+        [&] {
+            const bool go_on = !between || between();
+            stopped.store(!go_on);
+            return go_on;
+        });
+    if (!went_on)
         return std::nullopt;
-    return backup_changes::compare(*before, *after);
+    for (std::size_t which = 0; which < 2; ++which) {
+        if (!files[which] || walks[which].stopped || !walks[which].unreadable.empty())
+            return std::nullopt;
+        put_listing(walks[which], *files[which]);
+    }
+    return backup_changes::compare(*files[0], *files[1]);
 }
 
 std::optional<backup_changes::Summary> summary_between(const platform::System& system, const std::string& parent,

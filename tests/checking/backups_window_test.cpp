@@ -3,6 +3,7 @@
 #include "checking/frm_check.h"
 #include "core/backup_record.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/forwarding_files.h"
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -88,6 +89,28 @@ TEST_F(BackupsWindow, EachLineSaysWhatChangedAndChangesListsIt) {
     c(FrmCheck::kChangesButton).click();
     EXPECT_EQ(c(FrmCheck::kChanges).items(), std::vector<std::string>{"Without a sound manifest: changes unknown"});
     h.close_main();
+}
+
+// Changes need both folders listed: either one refused, they are unknown rather than taken from the manifests alone.
+TEST_F(BackupsWindow, ChangesAreUnknownWhenEitherFolderCannotBeListed) {
+    two_backups();
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(keep))
+        if (entry.is_directory())
+            folders.push_back(entry.path().filename().string());
+    ASSERT_EQ(folders.size(), 2u);
+    vk::test::UnlistableFolder files{*h.system.files};
+    h.system.files = &files;
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        open();
+        files.folder = "d:\\+Vemokeep\\" + folder;
+        files.refuse = true;
+        c(FrmCheck::kChangesButton).click();
+        EXPECT_EQ(c(FrmCheck::kChanges).items(), std::vector<std::string>{"Without a sound manifest: changes unknown"});
+        files.refuse = false;
+        h.close_main();
+    }
 }
 
 TEST_F(BackupsWindow, OpenHandsTheFolderToTheShell) {
