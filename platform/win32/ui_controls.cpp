@@ -186,11 +186,21 @@ class ListWindow : public ControlWindow {
         return {"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE};
     }
     void fill() override {
+        // Drawn once all the items are in, rather than with each one, its scroll bar too: a list of changes has
+        // hundreds. Only where it shows: a window that passes the message on to the system's default takes drawing
+        // turned on again as a reason to show.
+        const bool shown = IsWindowVisible(hwnd_) != FALSE;
+        if (shown)
+            SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
         SendMessageA(hwnd_, combo_ ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
         for (const std::string& item : control_.items())
             SendMessageA(hwnd_, combo_ ? CB_ADDSTRING : LB_ADDSTRING, 0,
                          reinterpret_cast<LPARAM>(to_ansi(item).c_str()));
         update(Prop::ListIndex);
+        if (shown) {
+            SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
+            RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+        }
     }
     void place() override {
         if (!combo_)
