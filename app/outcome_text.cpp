@@ -2,6 +2,7 @@
 #include "app/outcome_text.h"
 #include "core/backup_changes.h"
 #include "core/drive.h"
+#include "core/shown.h"
 #include "core/text.h"
 #include "forms/fit.h"
 #include "language/texts.h"
@@ -23,7 +24,6 @@ enum class Message {
     DriveHint,
     CheckingStick,
     CheckingBackup,
-    DecimalPoint,
     RecycledOne,
     RecycledMany,
     RecycledPart,
@@ -52,7 +52,6 @@ constexpr language::KeyedText<Message> kMessages[] = {
      "Choose Backup Folder."},
     {Message::CheckingStick, "Der Stick wird gepr\u00fcft \u2026", "Checking the stick \u2026"},
     {Message::CheckingBackup, "Die Sicherung wird gepr\u00fcft \u2026", "Checking the backup \u2026"},
-    {Message::DecimalPoint, ",", "."},
     {Message::RecycledOne, "In den Papierkorb verschoben: 1 \xC3\xA4ltere Sicherung",
      "Moved to the Recycle Bin: 1 older backup"},
     {Message::RecycledMany, "In den Papierkorb verschoben: {count} \xC3\xA4ltere Sicherungen",
@@ -127,11 +126,6 @@ const char* reason_text(const Reason& reason, Language language) {
     return language == Language::English ? row.english : row.german;
 }
 
-std::string megabytes(std::uint64_t bytes, char decimal_point) {
-    const std::uint64_t tenths = (bytes * 10 + (1u << 20) / 2) >> 20;
-    return std::to_string(tenths / 10) + decimal_point + std::to_string(tenths % 10) + " MB";
-}
-
 // What keeping did, or why it did nothing.
 std::string kept_line(Language language, const backup::Outcome& o) {
     const backup::Kept& k = o.kept;
@@ -178,12 +172,11 @@ std::string checking_line(backup::Reading what, int percent, Language language) 
 std::string reason_line(Language language, const Reason& r, forms::Toolkit& toolkit, const forms::Font& font) {
     if (r.why == Why::None)
         return "";
-    const char decimal_point = text(Message::DecimalPoint, language)[0];
     std::string text = reason_text(r, language);
     text = replaced(text, "{drive}", r.drive ? r.drive->shown() : std::string());
     text = replaced(text, "{count}", std::to_string(r.count));
-    text = replaced(text, "{needed}", megabytes(r.needed, decimal_point));
-    text = replaced(text, "{free}", megabytes(r.free, decimal_point));
+    text = replaced(text, "{needed}", shown::megabytes(r.needed, language, false));
+    text = replaced(text, "{free}", shown::megabytes(r.free, language, false));
     // One line within the window; the drive written as every text writes a drive.
     return forms::fit_path(toolkit, font, text, Drive::shown_path(r.path), kReasonLineWidth);
 }
@@ -212,9 +205,7 @@ std::string last_backup_line(Language language, const std::optional<backup::Last
     if (!last || !backup_changes::read_date(last->date, made))
         return "";
     const long age = backup_changes::days_between(made, {today.year, today.month, today.day});
-    const std::string& d = last->date; // yyyy-mm-dd
-    const std::string date =
-        language == Language::German ? d.substr(8, 2) + "." + d.substr(5, 2) + "." + d.substr(0, 4) : d;
+    const std::string date = shown::date(last->date, language);
     const std::string line = replaced(
         replaced(text(age >= kOldAfterDays ? Message::LastBackupAge : Message::LastBackup, language), "{date}", date),
         "{drive}", last->drive.shown());

@@ -4,6 +4,7 @@
 #include "backup/name.h"
 #include "backup/workers.h"
 #include "core/drive.h"
+#include "core/shown.h"
 #include "core/text.h"
 #include "core/window_names.h"
 #include "forms/fit.h"
@@ -140,41 +141,15 @@ const char* text(Message message, Language language) {
 
 constexpr double kResultWidth = 7050; // the result's lines, twips
 
-// Digits in groups of three, as each language writes them: 3,007 and 3.007.
-std::string grouped(std::uint64_t number, Language language) {
-    const char separator = language == Language::German ? '.' : ',';
-    std::string digits = std::to_string(number), out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += separator;
-        out += digits[i];
-    }
-    return out;
-}
-
-// Megabytes of 2^20 bytes with one decimal, as the main window gives sizes.
-std::string megabytes(std::uint64_t bytes, Language language) {
-    const std::uint64_t tenths = (bytes / 1024 * 10 + 512) / 1024;
-    return grouped(tenths / 10, language) + (language == Language::German ? ',' : '.') + std::to_string(tenths % 10) +
-           " MB";
-}
-
-// yyyy-mm-dd as the record has it; German writes dd.mm.yyyy.
-std::string date_shown(const std::string& date, Language language) {
-    if (language != Language::German || date.size() != 10)
-        return date;
-    return date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4);
-}
-
 // A line of the list: when (to the minute), how large, how many files, and what changed against the one before.
 std::string backup_line(const backup::KnownBackup& backup, const std::optional<backup_changes::Summary>& summary,
                         Language language) {
     const backup_record::Record& r = backup.record;
     std::string line = text(r.files == 1 ? Message::BackupOneFile : Message::Backup, language);
-    const std::string when = date_shown(r.date, language) + (r.time.size() >= 5 ? " " + r.time.substr(0, 5) : "");
+    const std::string when = shown::date(r.date, language) + (r.time.size() >= 5 ? " " + r.time.substr(0, 5) : "");
     line = replaced(line, "{date}", when);
-    line = replaced(line, "{size}", megabytes(r.bytes, language));
-    line = replaced(line, "{count}", grouped(r.files, language));
+    line = replaced(line, "{size}", shown::megabytes(r.bytes, language, true));
+    line = replaced(line, "{count}", shown::grouped(r.files, language));
     return summary ? line + "  " + backup_changes::summary_text(*summary) : line;
 }
 
@@ -218,7 +193,7 @@ std::string result_text(const backup::Inspection& c, Language language, forms::T
         return text(Message::Linked, language);
     if (c.changed.empty() && c.missing.empty() && c.added.empty() && c.unnamed_missing == 0 && c.unnamed_added == 0)
         return c.intact == 1 ? text(Message::IntactOne, language)
-                             : replaced(text(Message::Intact, language), "{count}", grouped(c.intact, language));
+                             : replaced(text(Message::Intact, language), "{count}", shown::grouped(c.intact, language));
     struct Difference {
         Message named, unnamed, unnamed_one;
         const std::vector<std::string>& paths;
@@ -236,10 +211,11 @@ std::string result_text(const backup::Inspection& c, Language language, forms::T
         // A name when there is one; the folders only counted have none to show.
         const std::string line =
             !kind.paths.empty()
-                ? fitted(toolkit, font, replaced(text(kind.named, language), "{count}", grouped(count, language)),
+                ? fitted(toolkit, font,
+                         replaced(text(kind.named, language), "{count}", shown::grouped(count, language)),
                          kind.paths.front())
             : count == 1 ? text(kind.unnamed_one, language)
-                         : replaced(text(kind.unnamed, language), "{count}", grouped(count, language));
+                         : replaced(text(kind.unnamed, language), "{count}", shown::grouped(count, language));
         lines += (lines.empty() ? "" : "\n") + line;
     }
     return lines;
@@ -263,8 +239,8 @@ std::string refusal_text(const backup::Reason& reason, Language language, forms:
                        : reason.why == Why::Nothing       ? text(Message::RefusedNothing, language)
                        : reason.why == Why::NotChecked    ? text(Message::RefusedCancelled, language)
                                                           : text(Message::RefusedUnreadable, language);
-    std::string filled = replaced(line, "{needed}", megabytes(reason.needed, language));
-    filled = replaced(filled, "{free}", megabytes(reason.free, language));
+    std::string filled = replaced(line, "{needed}", shown::megabytes(reason.needed, language, true));
+    filled = replaced(filled, "{free}", shown::megabytes(reason.free, language, true));
     return std::string(text(Message::NotRestored, language)) + "\n" +
            fitted(toolkit, font, filled, Drive::shown_path(reason.path));
 }
@@ -277,7 +253,7 @@ std::string restore_text(const backup::Restored& r, Language language, forms::To
     std::string lines;
     // What happened, then where on a line of its own, fitted.
     const auto line = [&](Message message) {
-        return replaced(text(message, language), "{count}", grouped(r.files, language)) + "\n" +
+        return replaced(text(message, language), "{count}", shown::grouped(r.files, language)) + "\n" +
                fitted(toolkit, font, "{path}", where);
     };
     if (!r.copied)
@@ -293,7 +269,8 @@ std::string restore_text(const backup::Restored& r, Language language, forms::To
     if (r.copied ? !r.stopped && !r.no_manifest && !clean(r.checked) : !clean(r.checked) && !r.no_manifest)
         lines += "\n" + result_text(r.checked, language, toolkit, font);
     if (r.not_writable > 0)
-        lines += "\n" + replaced(text(Message::NotWritable, language), "{count}", grouped(r.not_writable, language));
+        lines +=
+            "\n" + replaced(text(Message::NotWritable, language), "{count}", shown::grouped(r.not_writable, language));
     return lines;
 }
 
