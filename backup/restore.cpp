@@ -5,6 +5,7 @@
 #include "backup/manifest.h"
 #include "backup/precheck.h"
 #include "backup/workers.h"
+#include "core/ansi_list.h"
 #include "core/backup_naming.h"
 #include "core/backup_rules.h"
 #include "core/error.h"
@@ -12,29 +13,25 @@
 #include "core/path.h"
 #include "core/shell_record.h"
 #include "core/text.h"
-#include "core/utf8.h"
 #include <algorithm>
 #include <atomic>
-#include <map>
-#include <set>
 
 namespace vk::backup {
 namespace {
-
-// `path` lies at or below `folder`, as a file system blind to case sees it.
-bool within(std::string_view path, std::string_view folder) {
-    while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/'))
-        folder.remove_suffix(1);
-    if (path.size() < folder.size() || !text::same_ascii_nocase(path.substr(0, folder.size()), folder))
-        return false;
-    return path.size() == folder.size() || folder.back() == '\\' || path[folder.size()] == '\\' ||
-           path[folder.size()] == '/';
-}
 
 std::string without_trailing_separator(std::string folder) {
     while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/'))
         folder.pop_back();
     return folder;
+}
+
+// `path` lies at or below `folder`, as a file system blind to case sees it.
+bool within(std::string_view path, std::string_view folder_given) {
+    const std::string folder = without_trailing_separator(std::string(folder_given));
+    if (path.size() < folder.size() || !text::same_ascii_nocase(path.substr(0, folder.size()), folder))
+        return false;
+    return path.size() == folder.size() || folder.back() == '\\' || path[folder.size()] == '\\' ||
+           path[folder.size()] == '/';
 }
 
 } // namespace
@@ -106,12 +103,8 @@ Restored restore(const platform::System& system, const std::string& parent, cons
     std::string from;
     for (const Node& node : walk.copied) {
         const std::string entry = path::join(backup_path, node.entry.name);
-        for (std::size_t at = 0; at < entry.size();) {
-            const utf8::Char c = utf8::decode(entry, at);
-            if (!c.valid || !system.shell->ansi_holds(c.code_point))
-                return refused({.why = Why::Unlistable, .path = entry, .drive = drive});
-            at += c.length;
-        }
+        if (!ansi_list::holds_name(entry, [&system](char32_t c) { return system.shell->ansi_holds(c); }))
+            return refused({.why = Why::Unlistable, .path = entry, .drive = drive});
         from += entry;
         from += '\0';
     }
@@ -159,10 +152,10 @@ Restored restore(const platform::System& system, const std::string& parent, cons
         return restored;
     }
     std::vector<FileToHash> files;
-    std::vector<std::string> names;
+    std::vector<manifest::Entry> found;
     for_each_file(back.copied, [&](const std::string& path, const platform::FolderEntry& entry) {
         files.push_back({path::join(place.folder, path), entry.size});
-        names.push_back(manifest::path_of(path));
+        found.push_back({manifest::path_of(path), ""});
     });
     const Digests digests = hash_files(*system.hashing, files, [&](std::uint64_t done, std::uint64_t total) {
         return answer(total == 0 ? 100 : static_cast<unsigned>(done * 100 / total));
@@ -175,24 +168,14 @@ Restored restore(const platform::System& system, const std::string& parent, cons
         restored.checked.unreadable = digests.unreadable;
         return restored;
     }
-    std::map<std::string, std::string> found;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        found.emplace(names[i], digests.hex[i]);
-    for (const manifest::Entry& entry : *recorded.entries) {
-        const auto it = found.find(entry.path);
-        if (it == found.end())
-            restored.checked.missing.push_back(entry.path);
-        else if (it->second != entry.sha256)
-            restored.checked.changed.push_back(entry.path);
-        else
-            ++restored.checked.intact;
-        if (it != found.end())
-            found.erase(it);
-    }
-    for (const auto& [path, digest] : found)
-        restored.checked.added.push_back(path);
-    std::sort(restored.checked.missing.begin(), restored.checked.missing.end());
-    std::sort(restored.checked.changed.begin(), restored.checked.changed.end());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        found[i].sha256 = digests.hex[i];
+    manifest::Comparison compared = manifest::compare(*recorded.entries, found);
+    restored.checked.intact =
+        static_cast<unsigned>(recorded.entries->size() - compared.missing.size() - compared.changed.size());
+    restored.checked.missing = std::move(compared.missing);
+    restored.checked.changed = std::move(compared.changed);
+    restored.checked.added = std::move(compared.added);
     return restored;
 }
 
