@@ -73,12 +73,16 @@ std::optional<backup_changes::Changes> changes_between(const platform::System& s
     return backup_changes::compare(*files[0], *files[1]);
 }
 
-std::optional<backup_changes::Summary> summary_between(const platform::System& system, const std::string& parent,
-                                                       const KnownBackup& older, const KnownBackup& newer) {
-    const auto before = manifest_files(system, parent, older), after = manifest_files(system, parent, newer);
-    if (!before || !after)
-        return std::nullopt;
-    return backup_changes::compare(*before, *after).summary;
+std::vector<std::optional<backup_changes::Summary>> summaries(const platform::System& system, const std::string& parent,
+                                                              const std::vector<KnownBackup>& backups) {
+    std::vector<std::optional<std::vector<backup_changes::File>>> files(backups.size());
+    on_workers(
+        backups.size(), [&](std::size_t i) { files[i] = manifest_files(system, parent, backups[i]); }, nullptr);
+    std::vector<std::optional<backup_changes::Summary>> counted(backups.size());
+    for (std::size_t i = 0; i + 1 < backups.size(); ++i)
+        if (files[i] && files[i + 1])
+            counted[i] = backup_changes::compare(*files[i + 1], *files[i]).summary;
+    return counted;
 }
 
 } // namespace vk::backup

@@ -6,6 +6,7 @@
 #include "core/backup_changes.h"
 #include "platform/system.h"
 #include <optional>
+#include <vector>
 
 namespace vk::backup {
 
@@ -16,8 +17,10 @@ std::optional<backup_changes::Changes> changes_between(const platform::System& s
                                                        const KnownBackup& older, const KnownBackup& newer,
                                                        const Between& between);
 
-// The same counts from the manifests alone, for a line of the list; nothing as above.
-std::optional<backup_changes::Summary> summary_between(const platform::System& system, const std::string& parent,
-                                                       const KnownBackup& older, const KnownBackup& newer);
+// For each of `backups` (newest first, all in `parent`) the counts of what changed against the next one, from the
+// manifests alone, for the lines of a list: each manifest read once. Nothing for the oldest, nor where either has no
+// manifest that reads back as its record says.
+std::vector<std::optional<backup_changes::Summary>> summaries(const platform::System& system, const std::string& parent,
+                                                              const std::vector<KnownBackup>& backups);
 
 } // namespace vk::backup

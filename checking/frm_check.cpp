@@ -335,13 +335,8 @@ void FrmCheck::on_load() {
     // The drive the main window has chosen now; the stick's identity as it is, never made here.
     drive_ = choices_.target;
     catalog_ = drive_ ? backup::stick_backups(system_, *drive_, backup::this_stick(system_)) : backup::Catalog{};
-    summaries_.clear();
     // Newest first: each against the next in the list.
-    for (std::size_t i = 0; i < catalog_.backups.size(); ++i)
-        summaries_.push_back(
-            i + 1 < catalog_.backups.size()
-                ? backup::summary_between(system_, catalog_.parent, catalog_.backups[i + 1], catalog_.backups[i])
-                : std::nullopt);
+    summaries_ = backup::summaries(system_, catalog_.parent, catalog_.backups);
     Set_Language();
     show_state();
     control(kList).set_focus();
